@@ -1,0 +1,68 @@
+#include "platform/Engine.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/device/Application.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Renderer.h"
+
+namespace zumlo {
+
+Engine::Engine(Backend& backend) : backend_(backend) {
+    Time::Reset();
+    Input::Reset();
+    UICamera::Reset();
+    AudioListener::volume = 1;
+    Screen::width = backend.screenWidth();
+    Screen::height = backend.screenHeight();
+    Application::SetBackend(&backend);
+    AudioSource::SetDevice(&backend.audio());
+    scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    AudioSource::SetDevice(nullptr);
+    Application::SetBackend(nullptr);
+    UICamera::Reset();
+}
+
+void Engine::Step(const std::vector<PointerEvent>& extra) {
+    FrameInput in;
+    backend_.PollInput(in);
+    if (in.quit) quit_ = true;
+    if (in.resized) {
+        Screen::width = backend_.screenWidth();
+        Screen::height = backend_.screenHeight();
+    }
+    in.pointer.insert(in.pointer.end(), extra.begin(), extra.end());
+    if (in.focusLost && !paused_) {
+        paused_ = true;
+        scene_->SendApplicationPause(true);
+    }
+    if (in.focusGained && paused_) {
+        paused_ = false;
+        scene_->SendApplicationPause(false);
+    }
+
+    Time::Advance(backend_.FrameDelta());
+    Input::BeginFrame(in.pointer);
+    UICamera::ProcessFrame();
+    scene_->Frame();
+
+    std::swap(previous_, frame_);
+    BuildDrawList(*scene_, frame_);
+    const bool changed = framesDrawn_ == 0 || in.resized || !SameFrame(frame_, previous_);
+    unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
+    backend_.Present(frame_, changed);
+    ++framesDrawn_;
+    // Sleep until input only when the picture has settled and no delayed call is due soon.
+    const bool idle = unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
+                      scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
+    backend_.WaitForNextFrame(Application::targetFrameRate, idle);
+}
+
+bool Engine::SaveScreenshot(const std::string& path) { return backend_.SaveScreenshot(frame_, path); }
+
+}  // namespace zumlo

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/DrawList.h"
+
+namespace zumlo {
+
+// The frame loop over one front end: input, the game clock, the scene, drawing and pacing.
+class Engine {
+public:
+    explicit Engine(Backend& backend);
+    ~Engine();
+
+    Scene& scene() { return *scene_; }
+    Backend& backend() { return backend_; }
+
+    // One frame. Extra pointer events (scripted input) are handled as if the front end had reported them.
+    void Step(const std::vector<PointerEvent>& extra = {});
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    const DrawList& lastFrame() const { return frame_; }
+    bool SaveScreenshot(const std::string& path);
+    int64_t framesDrawn() const { return framesDrawn_; }
+
+private:
+    Backend& backend_;
+    std::unique_ptr<Scene> scene_;
+    DrawList frame_, previous_;
+    bool quit_ = false;
+    bool paused_ = false;
+    int64_t framesDrawn_ = 0;
+    int unchangedFrames_ = 0;
+};
+
+}  // namespace zumlo

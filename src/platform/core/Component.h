@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Ref.h"
+
+namespace zumlo {
+
+class GameObject;
+class Transform;
+class Component;
+class CloneMap;
+
+// Operations a component offers to delayed calls, by name.
+using InvokeMap = std::unordered_map<std::string, std::function<void(Component*)>>;
+
+template <class T>
+InvokeMap MakeInvokeMap(std::initializer_list<std::pair<const char*, void (T::*)()>> entries) {
+    InvokeMap m;
+    for (auto& [name, fn] : entries) {
+        auto member = fn;
+        m.emplace(name, [member](Component* c) { (static_cast<T*>(c)->*member)(); });
+    }
+    return m;
+}
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Runs the operation registered under `name` after `delay` seconds of game time. It still runs when the
+    // object has been hidden meanwhile and is dropped once this component is destroyed.
+    void Invoke(const std::string& name, float delay);
+
+    // Callbacks.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    virtual const InvokeMap* invokables() const { return nullptr; }
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // After a copy: point references into the copied hierarchy at the copies.
+    virtual void remap(const CloneMap& /*map*/) {}
+
+    // Engine bookkeeping.
+    bool awoken = false;
+    bool started = false;
+    bool destroyPending = false;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+};
+
+// Gives a component its copy operation.
+template <class T, class Base = Component>
+class Behaviour : public Base {
+public:
+    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+}  // namespace zumlo

@@ -1,0 +1,24 @@
+#include "platform/device/Application.h"
+
+#include "platform/Backend.h"
+#include "platform/core/Log.h"
+
+namespace zumlo {
+
+void Application::OpenURL(const std::string& url) {
+    lastURL_ = url;
+    if (backend_)
+        backend_->OpenURL(url);
+    else
+        Log::Write("open link: " + url);
+}
+
+void Application::SetClipboardText(const std::string& text) {
+    if (backend_) backend_->SetClipboardText(text);
+}
+
+void Vibration::Vibrate(int milliseconds, int amplitude) {
+    if (auto* b = Application::backend()) b->haptics().Vibrate(milliseconds, amplitude);
+}
+
+}  // namespace zumlo
