@@ -1,0 +1,7 @@
+#include "scene/SceneBuilder.h"
+
+namespace zumlo {
+
+void BuildScreens(SceneContext& ctx) { (void)ctx; }
+
+}  // namespace zumlo

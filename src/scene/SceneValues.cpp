@@ -1,0 +1,133 @@
+#include "scene/SceneValues.h"
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+
+namespace zumlo {
+
+void SceneValues::LoadDirectory(const std::string& dir) {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        auto text = Files::ReadAll(entry.path().string());
+        if (text) LoadSection(entry.path().stem().string(), *text);
+    }
+    if (ec) Log::Write("scene values: cannot read " + dir + " (" + ec.message() + "); using built-in values");
+}
+
+void SceneValues::LoadSection(const std::string& section, const std::string& text) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Write("scene values: " + section + ".json is not a JSON object; using built-in values");
+        return;
+    }
+    sections_[section] = std::move(doc);
+}
+
+const nlohmann::json* SceneValues::find(const std::string& section, const std::string& key) const {
+    auto s = sections_.find(section);
+    if (s == sections_.end()) return nullptr;
+    auto k = s->second.find(key);
+    return k == s->second.end() ? nullptr : &*k;
+}
+
+void SceneValues::complain(const std::string& section, const std::string& key, const std::string& why) const {
+    Log::Write("scene values: " + section + "." + key + " " + why + "; using the built-in value");
+}
+
+float SceneValues::Float(const std::string& section, const std::string& key, float def, float min, float max) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    if (!v->is_number()) return complain(section, key, "is not a number"), def;
+    const float f = v->get<float>();
+    if (!(f >= min && f <= max)) return complain(section, key, "is out of range"), def;
+    return f;
+}
+
+int SceneValues::Int(const std::string& section, const std::string& key, int def, int min, int max) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    if (!v->is_number_integer()) return complain(section, key, "is not a whole number"), def;
+    const int64_t i = v->get<int64_t>();
+    if (i < min || i > max) return complain(section, key, "is out of range"), def;
+    return static_cast<int>(i);
+}
+
+std::string SceneValues::String(const std::string& section, const std::string& key, const std::string& def) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    if (!v->is_string()) return complain(section, key, "is not a text"), def;
+    return v->get<std::string>();
+}
+
+bool SceneValues::ParseColour(const std::string& t, Color32& out) {
+    if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return false;
+    auto hex = [&](size_t i, uint8_t& v) {
+        unsigned x = 0;
+        for (size_t k = i; k < i + 2; ++k) {
+            const char c = t[k];
+            x <<= 4;
+            if (c >= '0' && c <= '9') x |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') x |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') x |= static_cast<unsigned>(c - 'A' + 10);
+            else return false;
+        }
+        v = static_cast<uint8_t>(x);
+        return true;
+    };
+    Color32 c;
+    c.a = 255;
+    if (!hex(1, c.r) || !hex(3, c.g) || !hex(5, c.b)) return false;
+    if (t.size() == 9 && !hex(7, c.a)) return false;
+    out = c;
+    return true;
+}
+
+Color32 SceneValues::Colour(const std::string& section, const std::string& key, Color32 def) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    Color32 c;
+    if (!v->is_string() || !ParseColour(v->get<std::string>(), c)) return complain(section, key, "is not a colour like #rrggbb"), def;
+    return c;
+}
+
+std::vector<Color32> SceneValues::Colours(const std::string& section, const std::string& key,
+                                          const std::vector<Color32>& def, size_t minCount) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    if (!v->is_array() || v->size() < minCount) return complain(section, key, "needs at least " + std::to_string(minCount) + " colours"), def;
+    std::vector<Color32> out;
+    for (auto& e : *v) {
+        Color32 c;
+        if (!e.is_string() || !ParseColour(e.get<std::string>(), c)) return complain(section, key, "holds something that is not a colour"), def;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<float> SceneValues::Floats(const std::string& section, const std::string& key, const std::vector<float>& def,
+                                       size_t count, float min, float max) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    if (!v->is_array() || v->size() != count) return complain(section, key, "needs exactly " + std::to_string(count) + " numbers"), def;
+    std::vector<float> out;
+    for (auto& e : *v) {
+        if (!e.is_number()) return complain(section, key, "holds something that is not a number"), def;
+        const float f = e.get<float>();
+        if (!(f >= min && f <= max)) return complain(section, key, "holds a number out of range"), def;
+        out.push_back(f);
+    }
+    return out;
+}
+
+Curve SceneValues::CurveNamed(const std::string& section, const std::string& key, Curve def) const {
+    const auto* v = find(section, key);
+    if (!v) return def;
+    Curve c = v->is_string() ? Curves::ByName(v->get<std::string>()) : nullptr;
+    if (!c) return complain(section, key, "names no known curve"), def;
+    return c;
+}
+
+}  // namespace zumlo

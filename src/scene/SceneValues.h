@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Curve.h"
+
+namespace zumlo {
+
+// The values a designer tunes (sizes, colours, weights, curves), read from resources/scene/<section>.json.
+// Every read is validated: a missing file, a missing key or a value of the wrong kind or out of range logs
+// one line and gives the built-in default.
+class SceneValues {
+public:
+    void LoadDirectory(const std::string& dir);
+    void LoadSection(const std::string& section, const std::string& jsonText);  // tests
+
+    float Float(const std::string& section, const std::string& key, float def, float min, float max) const;
+    int Int(const std::string& section, const std::string& key, int def, int min, int max) const;
+    std::string String(const std::string& section, const std::string& key, const std::string& def) const;
+    // "#rrggbb" or "#rrggbbaa".
+    Color32 Colour(const std::string& section, const std::string& key, Color32 def) const;
+    std::vector<Color32> Colours(const std::string& section, const std::string& key, const std::vector<Color32>& def,
+                                 size_t minCount) const;
+    std::vector<float> Floats(const std::string& section, const std::string& key, const std::vector<float>& def,
+                              size_t count, float min, float max) const;
+    Curve CurveNamed(const std::string& section, const std::string& key, Curve def) const;
+
+    static bool ParseColour(const std::string& text, Color32& out);
+
+private:
+    const nlohmann::json* find(const std::string& section, const std::string& key) const;
+    void complain(const std::string& section, const std::string& key, const std::string& why) const;
+    std::map<std::string, nlohmann::json> sections_;
+};
+
+}  // namespace zumlo
