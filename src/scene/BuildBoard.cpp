@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildBoard(SceneContext& ctx) { (void)ctx; }
 
+void LinkBoard(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

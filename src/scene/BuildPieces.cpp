@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildPieces(SceneContext& ctx) { (void)ctx; }
 
+void LinkPieces(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

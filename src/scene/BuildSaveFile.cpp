@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildSaveFile(SceneContext& ctx) { (void)ctx; }
 
+void LinkSaveFile(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

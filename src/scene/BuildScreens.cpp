@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildScreens(SceneContext& ctx) { (void)ctx; }
 
+void LinkScreens(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildServices(SceneContext& ctx) { (void)ctx; }
 
+void LinkServices(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

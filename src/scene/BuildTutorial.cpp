@@ -4,4 +4,6 @@ namespace zumlo {
 
 void BuildTutorial(SceneContext& ctx) { (void)ctx; }
 
+void LinkTutorial(SceneContext& ctx) { (void)ctx; }
+
 }  // namespace zumlo

@@ -2,6 +2,13 @@
 
 namespace zumlo {
 
-void LinkScene(SceneContext& ctx) { (void)ctx; }
+void LinkScene(SceneContext& ctx) {
+    LinkBoard(ctx);
+    LinkPieces(ctx);
+    LinkSaveFile(ctx);
+    LinkScreens(ctx);
+    LinkServices(ctx);
+    LinkTutorial(ctx);
+}
 
 }  // namespace zumlo

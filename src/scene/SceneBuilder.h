@@ -19,4 +19,12 @@ void BuildServices(SceneContext& ctx);      // facade and its services
 void BuildTutorial(SceneContext& ctx);      // the first-game lesson
 void LinkScene(SceneContext& ctx);          // references between the parts, once all exist
 
+// Each part's links to the others, defined beside its builder; LinkScene calls them in this order.
+void LinkBoard(SceneContext& ctx);
+void LinkPieces(SceneContext& ctx);
+void LinkSaveFile(SceneContext& ctx);
+void LinkScreens(SceneContext& ctx);
+void LinkServices(SceneContext& ctx);
+void LinkTutorial(SceneContext& ctx);
+
 }  // namespace zumlo

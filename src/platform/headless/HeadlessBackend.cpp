@@ -1,0 +1,85 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/sdl/Offscreen.h"
+
+namespace zumlo {
+
+namespace {
+std::function<double()> GameClockUnlessGiven(std::function<double()> clock) {
+    if (clock) return clock;
+    return [] { return Time::timeAsDouble; };
+}
+}  // namespace
+
+void RecordingAudio::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    played_.push_back({clip ? clip->name : std::string(), volume, clock_()});
+}
+
+void RecordingAudio::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
+    musicClip_ = clip ? clip->name : std::string();
+    musicVolume_ = volume;
+    musicLoop_ = loop;
+    musicPlaying_ = clip != nullptr;
+}
+
+void RecordingAudio::StopMusic() { musicPlaying_ = false; }
+void RecordingAudio::PauseMusic() { musicPlaying_ = false; }
+
+void RecordingHaptics::Vibrate(int milliseconds, int amplitude) {
+    vibrations_.push_back({milliseconds, amplitude, clock_()});
+}
+
+HeadlessBackend::HeadlessBackend(int width, int height, std::function<double()> clock)
+    : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {}
+
+HeadlessBackend::~HeadlessBackend() {
+    offscreen_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void HeadlessBackend::PollInput(FrameInput& out) {
+    out = std::move(pending_);
+    pending_ = FrameInput{};
+}
+
+void HeadlessBackend::QueuePointer(PointerEvent event) { pending_.pointer.push_back(event); }
+
+void HeadlessBackend::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    pending_.resized = true;
+}
+
+bool HeadlessBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {
+    if (!offscreen_) {
+        // Software rendering needs no display; the dummy driver keeps SDL from looking for one.
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoStarted_) Log::Write(std::string("Headless video init: ") + SDL_GetError());
+        offscreen_ = std::make_unique<OffscreenRenderer>();
+    }
+    screenshotError_.clear();
+    if (!offscreen_->SavePng(frame, width_, height_, pngPath, &screenshotError_)) {
+        Log::Write("Screenshot failed: " + screenshotError_);
+        return false;
+    }
+    return true;
+}
+
+void HeadlessBackend::OpenURL(const std::string& url) {
+    lastURL_ = url;
+    Log::Write("Open URL " + url);
+}
+
+void HeadlessBackend::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    Log::Write("Clipboard " + text);
+}
+
+}  // namespace zumlo

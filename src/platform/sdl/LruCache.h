@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace zumlo::sdl {
+
+// Bounded by entry count and by a cost (bytes of texture memory), least recently used goes first.
+template <class Value>
+class LruCache {
+public:
+    LruCache(size_t maxEntries, size_t maxCost) : maxEntries_(maxEntries), maxCost_(maxCost) {}
+    LruCache(const LruCache&) = delete;
+    LruCache& operator=(const LruCache&) = delete;
+
+    Value* Find(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);
+        return &it->second->value;
+    }
+
+    Value& Insert(const std::string& key, Value value, size_t cost) {
+        if (auto it = index_.find(key); it != index_.end()) Erase(it->second);
+        order_.push_front(Entry{key, std::move(value), cost});
+        index_[key] = order_.begin();
+        cost_ += cost;
+        // The newest entry stays even when it alone is over the bound: it is about to be drawn.
+        while (order_.size() > 1 && (order_.size() > maxEntries_ || cost_ > maxCost_)) Erase(std::prev(order_.end()));
+        return order_.front().value;
+    }
+
+    void Clear() {
+        order_.clear();
+        index_.clear();
+        cost_ = 0;
+    }
+    size_t size() const { return order_.size(); }
+    size_t cost() const { return cost_; }
+
+private:
+    struct Entry {
+        std::string key;
+        Value value;
+        size_t cost;
+    };
+    using Iter = typename std::list<Entry>::iterator;
+    void Erase(Iter it) {
+        cost_ -= it->cost;
+        index_.erase(it->key);
+        order_.erase(it);
+    }
+
+    size_t maxEntries_, maxCost_;
+    size_t cost_ = 0;
+    std::list<Entry> order_;
+    std::unordered_map<std::string, Iter> index_;
+};
+
+}  // namespace zumlo::sdl

@@ -1,0 +1,37 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/sdl/LruCache.h"
+#include "platform/sdl/Mesh.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/ui/DrawList.h"
+
+namespace zumlo {
+
+// Draws a DrawList on one SDL_Renderer (a window's or an offscreen software one). Keeps that
+// renderer's caches of text and icon textures, so use one SdlDraw per renderer and reuse it.
+class SdlDraw {
+public:
+    explicit SdlDraw(SDL_Renderer* renderer);
+    SdlDraw(const SdlDraw&) = delete;
+    SdlDraw& operator=(const SdlDraw&) = delete;
+
+    // Clears to the frame's colour and draws every item onto the current target, which is
+    // `widthPx` x `heightPx` pixels. Does not present.
+    void Draw(const DrawList& frame, int widthPx, int heightPx);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
+    void DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h);
+
+    SDL_Renderer* renderer_;
+    sdl::Mesh mesh_;
+    sdl::TextCache text_;
+    sdl::LruCache<sdl::TexturePtr> icons_;
+};
+
+}  // namespace zumlo

@@ -1,0 +1,116 @@
+#include "platform/sdl/TextCache.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace zumlo::sdl {
+
+namespace {
+
+std::string MatchFont(const char* pattern) {
+    std::string path;
+    if (!FcInit()) return path;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return path;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return path;
+}
+
+constexpr int kMaxPixelSize = 600;
+
+}  // namespace
+
+std::string FontPath(bool bold) {
+    static const std::string boldPath = MatchFont("DejaVu Sans:bold");
+    static const std::string regularPath = MatchFont("DejaVu Sans");
+    return bold ? boldPath : regularPath;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer)
+    : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) Log::Write(std::string("Text disabled: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    textures_.Clear();
+    fonts_.Clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(bool bold, int size) {
+    const std::string key = std::to_string(size) + (bold ? "b" : "r");
+    if (FontPtr* f = fonts_.Find(key)) return f->get();
+    const std::string path = FontPath(bold);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        if (!reportedNoFont_) {
+            Log::Write("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
+            reportedNoFont_ = true;
+        }
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    return fonts_.Insert(key, FontPtr(font), 1).get();
+}
+
+TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(size);
+    key += bold ? 'b' : 'r';
+    if (Entry* e = textures_.Find(key)) return e;
+    TTF_Font* font = Font(bold, size);
+    if (!font) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    if (!surface) return nullptr;
+    Entry entry;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    const size_t bytes = static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
+    return &textures_.Insert(key, std::move(entry), bytes);
+}
+
+void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
+                     float angleDegrees) {
+    if (!ttfReady_ || text.empty() || color.a == 0 || !(pixelSize >= 1.0f)) return;
+    if (text.find_first_not_of(" \n") == std::string::npos) return;
+    // Rendered at a whole pixel size and scaled by the remainder, so a label that grows in a tween
+    // moves smoothly instead of in one-pixel steps.
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+    Entry* e = Texture(text, size, bold);
+    if (!e) return;
+    const float scale = pixelSize / static_cast<float>(size);
+    const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(e->texture.get(), color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(e->texture.get(), color.a);
+    if (angleDegrees == 0.0f)
+        SDL_RenderCopyF(renderer_, e->texture.get(), nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, e->texture.get(), nullptr, &dst, -angleDegrees, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace zumlo::sdl

@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/LruCache.h"
+
+namespace zumlo::sdl {
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+// Font file paths found through fontconfig, once per process.
+std::string FontPath(bool bold);
+
+// Labels for one renderer. Text is rendered white and tinted at draw time, so colour and alpha tweens
+// reuse the same texture; the key is (text, pixel size, weight).
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Centred on (cx, cy) in screen pixels; "\n" starts a new centred line.
+    void Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
+              float angleDegrees);
+
+    size_t cachedTextures() const { return textures_.size(); }
+
+private:
+    struct Entry {
+        TexturePtr texture;
+        int width = 0, height = 0;
+    };
+    TTF_Font* Font(bool bold, int size);
+    Entry* Texture(const std::string& text, int size, bool bold);
+
+    SDL_Renderer* renderer_;
+    bool ttfReady_ = false;
+    bool reportedNoFont_ = false;
+    LruCache<FontPtr> fonts_;
+    LruCache<Entry> textures_;
+};
+
+}  // namespace zumlo::sdl
