@@ -8,6 +8,7 @@ void LinkScene(SceneContext& ctx) {
     LinkSaveFile(ctx);
     LinkScreens(ctx);
     LinkServices(ctx);
+    LinkEngagement(ctx);
     LinkTutorial(ctx);
 }
 

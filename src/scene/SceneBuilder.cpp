@@ -12,6 +12,7 @@ void BuildGameScene(SceneContext& ctx, const std::string& resourcesDir) {
     BuildSaveFile(ctx);
     BuildScreens(ctx);
     BuildServices(ctx);
+    BuildEngagement(ctx);
     BuildTutorial(ctx);
     LinkScene(ctx);
 }

@@ -15,7 +15,8 @@ void BuildBoard(SceneContext& ctx);         // game flow, board, sums, score dis
 void BuildPieces(SceneContext& ctx);        // tile and shape templates, dealer, touch input
 void BuildSaveFile(SceneContext& ctx);      // save file and loader
 void BuildScreens(SceneContext& ctx);       // screens, themes, sound and effects
-void BuildServices(SceneContext& ctx);      // facade and its services
+void BuildServices(SceneContext& ctx);      // facade, ads, consent
+void BuildEngagement(SceneContext& ctx);    // continue offer, analytics, rating, probe, haptics, leaderboard
 void BuildTutorial(SceneContext& ctx);      // the first-game lesson
 void LinkScene(SceneContext& ctx);          // references between the parts, once all exist
 
@@ -25,6 +26,7 @@ void LinkPieces(SceneContext& ctx);
 void LinkSaveFile(SceneContext& ctx);
 void LinkScreens(SceneContext& ctx);
 void LinkServices(SceneContext& ctx);
+void LinkEngagement(SceneContext& ctx);
 void LinkTutorial(SceneContext& ctx);
 
 }  // namespace zumlo
