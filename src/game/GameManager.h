@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace zumlo {
+
+enum class RewardedVideoAdResult;
+enum class RewardedVideoAdPurpose;
+
+// The spine of a game: device settings at start-up, building the board once, starting, ending and
+// continuing a game, reporting level start and end.
+class GameManager : public Behaviour<GameManager> {
+public:
+    static inline GameManager* _instance = nullptr;
+
+    float cellWidth = 64;     // distance between neighbouring cell centres, UI units
+    int _gridLength = 6;      // rows = columns of the board
+    int score = 0;            // running score; raised only by HUD_Manager::UpdateScoreLabel
+    GameObject* UIroot = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitializeGame();
+    void StartGame();
+    void GameOver();
+    void GameOverDelay();
+    void DealyGameOver();
+    void ContinueBtn_Click();
+    void Custom_IDN_RewardedVideoAdComplete(RewardedVideoAdResult result, RewardedVideoAdPurpose purpose);
+    void HandleOnRewardVideoComplete();
+    void Continue();
+    void EnableUIRoot(bool isEnable);
+
+    const InvokeMap* invokables() const override;
+
+private:
+    bool subscribed_ = false;
+};
+
+}  // namespace zumlo

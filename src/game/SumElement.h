@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace zumlo {
+
+class Label;
+class TweenScale;
+
+// One line-sum indicator beside the board: normal colour up to 10, red above.
+class SumElement : public Behaviour<SumElement> {
+public:
+    Label* _numberLable = nullptr;
+    int _numberValue = 0;
+    TweenScale* _numbertweenScale = nullptr;
+    Color32 _normalColor{255, 255, 255, 255};
+    Color32 _redColor{230, 60, 60, 255};
+
+    void Awake() override;
+    void Start() override;
+    void SetNumberOnTile(int _number);
+
+    void remap(const CloneMap& map) override;
+};
+
+}  // namespace zumlo
