@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace zumlo {
+
+// How a carried shape follows the finger.
+enum class ControlType : int32_t {
+    Normal = 0,     // a fixed lift above the finger
+    Extensive = 1,  // rises faster than the finger, with smoothing
+};
+
+struct Vec2f {
+    float x = 0, y = 0;
+};
+
+// One finger (or the primary mouse button): pick a tray shape up, carry it, drop it.
+class InputManager : public Behaviour<InputManager> {
+public:
+    static inline InputManager* instance = nullptr;
+
+    Ref<GameObject> _SelectedObj;
+    Vec2f _shapeInitialPos;
+    Vec3 velocity{};    // smoothing velocity, kept between frames and carries
+    Vec3 _targetPos{};
+    bool canTakeInput = false;
+
+    static constexpr float kNormalLift = 80.0f;
+    static constexpr float kExtensiveLift = 100.0f;
+    static constexpr float kExtensiveRise = 0.5f;
+    static constexpr float kSmoothTime = 0.1f;
+    static constexpr float kCarryDepth = -100.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void Reset();
+
+    // The carrying style in force (the settings screen's; Extensive when there is none).
+    static ControlType CurrentControlType();
+};
+
+}  // namespace zumlo

@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "pieces/ShapeType.h"
+#include "pieces/TileElement.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Tween.h"
+
+namespace zumlo {
+
+// A piece of one to four tiles held together in one of the ten forms, dragged from the tray to the board.
+class ShapeElement : public Behaviour<ShapeElement> {
+public:
+    TweenScale* _tweenScale = nullptr;
+    std::vector<Ref<TileElement>> _childs;  // tiles in tile order; set on the template
+    std::vector<int> _numbers;              // one per tile, same order
+    Vec3 initialPos{};                      // home slot, local coordinates of the tray
+    TweenRotation* _tweenRotation = nullptr;
+    Vec3 _prevRotation{};
+    ShapeType _shapeType = ShapeType::Shape_1_1;
+
+    static constexpr float kSlideDistance = 720.0f;
+    static constexpr float kSlideDuration = 0.4f;
+    static constexpr float kTrayScale = 0.6f;
+    static constexpr float kDestroyDelay = 0.5f;
+
+    void Awake() override;
+    void Start() override;
+    void remap(const CloneMap& map) override;
+
+    void SetNumbers_Auto();
+    void SetNumbers_Load(const std::vector<int>& _temp);
+    bool CheckNumbers() const;
+    void RotateShape();
+    bool CanPlace_shape();
+    void Place_Shape_OnGrid();
+    void CheckGrid_AfterPlacedShape();
+    void SetTweenScale(Vec3 _from, Vec3 _to, float _duration);
+    void Set_Select_Shape_Scale();
+    void Reset_Scale();
+};
+
+}  // namespace zumlo

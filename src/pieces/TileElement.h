@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Curve.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+
+namespace zumlo {
+
+// One square tile with a number. In the tray it is a child of a shape; on the board a child of its cell.
+class TileElement : public Behaviour<TileElement> {
+public:
+    Label* _numberLable = nullptr;     // set on the template (the tile's first child)
+    int _numberValue = 0;
+    Curve _animCurve = Curves::EaseOut;  // every scale tween of this tile
+    RaycastHit hit;                    // last placement ray
+    Transform* hit_Obj = nullptr;      // board cell chosen by the last successful canPlace
+    TweenScale* _TweenScale = nullptr;
+    TweenPosition* _TweenPos = nullptr;
+    Sprite* _transformSprite = nullptr;
+    TweenRotation* _tweenRotation = nullptr;
+    Vec3 _prevRotation{};
+    TweenAlpha* _tweenAlpha = nullptr;  // on the number label, so fades touch the number only
+
+    static constexpr int kDepthSprite = 10, kDepthLabel = 11;
+    static constexpr int kRaisedDepthSprite = 15, kRaisedDepthLabel = 16;
+    static constexpr float kRayLength = 1.0f;  // world units
+    static constexpr int kSearchSide = 6;      // the board walk in canPlace
+
+    void Awake() override;
+    void remap(const CloneMap& map) override;
+    const InvokeMap* invokables() const override;
+
+    void SetNumberOnTile(int _number);
+    void ChangeTileColor(Color32 _tileColor, Color32 _textColor);
+    void SetTweenScale(Vec3 _from, Vec3 _to, float _duration);
+    void SetPickUpScale();
+    void putOnGrid_Scale();
+    void Reset_Scale();
+    void SetDestroyScale();
+    void SetTweenPosition(Vec3 _end);
+    void SetTweenAlpha(float _from, float _to, float _duration);
+    void ResetAlpha();
+    void ResetAlpha_Delay();
+    void DestroyTile_byScale();
+    void DestroyTile_byPos(Vec3 _endPos);
+    void changeDestroyColor();
+    void RotateTile();
+    void IncreaseDepth();
+    void DecreaseDepth();
+    bool canPlace_onGrid();
+    bool canPlace();
+    GameObject* lastHitObj() const;
+    void PlaceTile();
+
+private:
+    void lookUpParts();
+};
+
+}  // namespace zumlo

@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace zumlo {
+
+// The dealer: owns the tray of shapes on offer and deals three at a time by weighted chance.
+class TileManager : public Behaviour<TileManager> {
+public:
+    static inline TileManager* _instance = nullptr;
+
+    GameObject* _TileElementTemplate = nullptr;              // recoloured by the themes
+    std::vector<GameObject*> _shapeElementTemplates;         // entry k has _shapeType k
+    std::vector<float> number_probability = std::vector<float>(6, 1.0f / 6);
+    std::vector<float> shape_probability = std::vector<float>(10, 0.1f);
+    std::vector<Ref<GameObject>> numberTileList;             // the tray, in the order added
+
+    static constexpr float kSlotSpacing = 140.0f;
+    static constexpr float kDealtY = -240.0f;
+    static constexpr float kRebuiltY = -220.0f;
+    static constexpr float kTrayScale = 0.6f;
+    static constexpr float kSlideFrom = 720.0f;  // new shapes start this far right of their slot
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Reset();
+    void DeleteAllShapes();
+    void GenerateShapes();
+    void GenerateShape_OnLoad(int _count, int _shapeNo, const std::vector<int>& _numbers);
+    int GetRandomNumber();
+    static int Choose(const std::vector<float>& probs);
+    void RemoveShape_AfterPlaced(GameObject* _go);
+    void SetDifficulty(int _number);
+
+    // Level of the number weights for a score: 0 up to 349, 1 up to 799, else 2.
+    static int LevelForScore(int score);
+    // The weights SetDifficulty installs for a level (0..2).
+    static const std::vector<float>& NumberWeights(int level);
+};
+
+}  // namespace zumlo
