@@ -1,1 +1,120 @@
-int main() { return 0; }
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameRunner.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#if __has_include("platform/sdl/SdlBackend.h")
+#include "platform/sdl/SdlBackend.h"
+#define ZUMLO_HAVE_WINDOW 1
+#endif
+
+using namespace zumlo;
+
+namespace {
+
+std::string DefaultDataDir() {
+    char* path = SDL_GetPrefPath("Zumlo", "Zumlo");
+    if (!path) return ".";
+    std::string dir = path;
+    SDL_free(path);
+    return dir;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opts;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), opts, &error)) {
+        std::fprintf(stderr, "zumlo: %s (try --help)\n", error.c_str());
+        return 2;
+    }
+    if (opts.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+
+    std::vector<ScriptCommand> script;
+    if (!opts.script.empty()) {
+        std::string text;
+        if (!ReadFile(opts.script, text)) {
+            std::fprintf(stderr, "zumlo: cannot read the script %s\n", opts.script.c_str());
+            return 2;
+        }
+        if (!ParseScript(text, script, &error)) {
+            std::fprintf(stderr, "zumlo: %s: %s\n", opts.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    RunnerOptions run;
+    run.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    run.seed = opts.seedGiven ? opts.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.width = opts.width;
+    run.height = opts.height;
+    run.tutorialDone = false;  // a real run keeps what the player's preferences say
+    run.echoLog = true;
+
+    std::unique_ptr<GameRunner> game;
+    if (opts.headless) {
+        game = std::make_unique<GameRunner>(run);
+    } else {
+#ifdef ZUMLO_HAVE_WINDOW
+        SdlBackendOptions window;
+        window.width = opts.width;
+        window.height = opts.height;
+        auto frontEnd = SdlBackend::Create(window, &error);
+        if (!frontEnd) {
+            std::fprintf(stderr, "zumlo: cannot open the window: %s (use --headless to run without one)\n",
+                         error.c_str());
+            return 1;
+        }
+        game = std::make_unique<GameRunner>(run, std::move(frontEnd));
+#else
+        std::fprintf(stderr, "zumlo: this build has no window front end; use --headless\n");
+        return 1;
+#endif
+    }
+
+    bool quit = false;
+    if (!script.empty()) quit = RunScript(*game, script);
+    if (!quit) {
+        if (opts.headless) {
+            if (script.empty()) game->Wait(opts.seconds);
+        } else {
+            while (!game->engine().quitRequested()) game->Step();
+        }
+    }
+
+    int status = 0;
+    if (!opts.screenshot.empty() && !game->Screenshot(opts.screenshot)) {
+        std::fprintf(stderr, "zumlo: could not write the screenshot %s\n", opts.screenshot.c_str());
+        status = 1;
+    }
+    if (!opts.dumpState.empty()) {
+        std::ofstream f(opts.dumpState, std::ios::binary);
+        f << game->DumpState().dump(2) << "\n";
+        if (!f) {
+            std::fprintf(stderr, "zumlo: could not write %s\n", opts.dumpState.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,159 @@
+#include "app/GameRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
+#include "scene/SceneBuilder.h"
+
+namespace zumlo {
+
+namespace {
+
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+bool Shown(const GameObject* obj) { return obj && obj->alive() && !obj->destroyPending() && obj->activeInHierarchy(); }
+
+const Label* FirstLabel(const GameObject* obj) {
+    if (auto* l = obj->GetComponent<Label>()) return l;
+    for (Transform* ch : obj->transform.children())
+        if (auto* l = FirstLabel(ch->gameObject())) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+GameRunner::GameRunner(RunnerOptions options) : GameRunner(std::move(options), nullptr) {}
+
+GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd) {
+    dataDir_ = options.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = MakeTempDir();
+        ownsDataDir_ = true;
+    }
+    Log::Clear();
+    std::string error;
+    DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
+    if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
+    if (options.tutorialDone && !options.prefs.count("Tutorial")) PlayerPrefs::SetInt("Tutorial", 1);
+    for (auto& [key, value] : options.prefs) PlayerPrefs::SetInt(key, value);
+
+    if (frontEnd) {
+        backend_ = std::move(frontEnd);
+    } else {
+        auto headless = std::make_unique<HeadlessBackend>(options.width, options.height);
+        headless_ = headless.get();
+        backend_ = std::move(headless);
+    }
+    engine_ = std::make_unique<Engine>(*backend_);
+    ctx_ = std::make_unique<SceneContext>(engine_->scene());
+    BuildGameScene(*ctx_, setup.resourcesDir.empty() ? DefaultResourcesDir() : setup.resourcesDir);
+}
+
+GameRunner::~GameRunner() {
+    ctx_.reset();
+    engine_.reset();
+    backend_.reset();
+    PlayerPrefs::OpenInMemory();
+    if (ownsDataDir_ && !dataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void GameRunner::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Step();
+}
+
+void GameRunner::Wait(float seconds) {
+    // By the game clock, so that a window run waits as long as a headless one.
+    const double until = Time::timeAsDouble + seconds - 1e-6;
+    while (Time::timeAsDouble < until && !engine_->quitRequested()) Step();
+}
+
+bool GameRunner::WaitUntil(const std::function<bool()>& condition, float timeout) {
+    const double until = Time::timeAsDouble + timeout - 1e-6;
+    while (!condition()) {
+        if (Time::timeAsDouble >= until || engine_->quitRequested()) return condition();
+        Step();
+    }
+    return true;
+}
+
+Vec3 GameRunner::toPixels(float x, float y) const {
+    const Vec3 world = ctx_->uiRoot->transform.TransformPoint({x, y, 0});
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(world);
+    const float half = Screen::height / 2.0f;
+    return {world.x * half + Screen::width / 2.0f, world.y * half + half, 0};
+}
+
+void GameRunner::pointer(PointerEvent::Type type, float x, float y) {
+    const Vec3 px = toPixels(x, y);
+    engine_->Step({PointerEvent{type, px.x, px.y, false}});
+}
+
+void GameRunner::Press(float x, float y) { pointer(PointerEvent::Type::Down, x, y); }
+void GameRunner::Move(float x, float y) { pointer(PointerEvent::Type::Move, x, y); }
+void GameRunner::Release(float x, float y) { pointer(PointerEvent::Type::Up, x, y); }
+
+Vec3 GameRunner::UIPosition(const GameObject* obj) const {
+    Vec3 world = obj->transform.position();
+    if (auto* col = obj->GetComponent<BoxCollider>()) {
+        Vec3 lo, hi;
+        col->WorldBounds(lo, hi);
+        world = (lo + hi) * 0.5f;
+    }
+    return ctx_->uiRoot->transform.InverseTransformPoint(world);
+}
+
+GameObject* GameRunner::FindButton(const std::string& nameOrText) const {
+    GameObject* byText = nullptr;
+    GameObject* covered = nullptr;
+    for (auto& o : engine_->scene().objects()) {
+        GameObject* obj = o.get();
+        if (obj->isTemplate() || !Shown(obj) || !obj->GetComponent<Button>()) continue;
+        auto* col = obj->GetComponent<BoxCollider>();
+        if (!col || !col->enabled()) continue;
+        const Label* label = FirstLabel(obj);
+        const bool byName = obj->name == nameOrText;
+        if (!byName && !(label && label->text == nameOrText)) continue;
+        // Prefer a button that is not hidden behind another one.
+        Vec3 lo, hi;
+        col->WorldBounds(lo, hi);
+        const bool onTop = Physics::PickTopmost((lo + hi) * 0.5f) == col;
+        if (byName && onTop) return obj;
+        if (byName && !covered) covered = obj;
+        if (!byName && onTop && !byText) byText = obj;
+    }
+    return covered ? covered : byText;
+}
+
+bool GameRunner::Tap(const std::string& nameOrText) {
+    GameObject* button = FindButton(nameOrText);
+    if (!button) return false;
+    const Vec3 at = UIPosition(button);
+    Press(at.x, at.y);
+    Release(at.x, at.y);
+    return true;
+}
+
+bool GameRunner::Screenshot(const std::string& pngPath) {
+    if (engine_->framesDrawn() == 0) Step();
+    return engine_->SaveScreenshot(pngPath);
+}
+
+}  // namespace zumlo

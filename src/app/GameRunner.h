@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scene/SceneContext.h"
+
+namespace zumlo {
+
+class GameObject;
+
+struct RunnerOptions {
+    std::string dataDir;  // "" = a fresh temporary folder, removed when the runner goes
+    uint64_t seed = 1;
+    int width = 540, height = 960;
+    bool tutorialDone = true;          // the first game is a normal one, not the lesson
+    std::map<std::string, int> prefs;  // written before the scene is built
+    std::string resourcesDir;          // "" = the source tree's resources/
+    bool echoLog = false;
+};
+
+// The whole game on the headless front end, driven as a player would: taps, drags and waiting game time.
+// Positions are UI local units (origin at the screen centre, y up, 360 to a world unit).
+class GameRunner {
+public:
+    explicit GameRunner(RunnerOptions options = {});
+    // The same over another front end (the window); pointer input is then injected into the frames.
+    GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->scene(); }
+    HeadlessBackend& backend() { return *headless_; }  // headless runs only
+    HeadlessBackend* headless() { return headless_; }
+    Backend& frontEnd() { return *backend_; }
+    SceneContext& ctx() { return *ctx_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    void Step(int frames = 1);
+    void Wait(float seconds);
+    // Steps until `condition` holds; false when `timeout` seconds of game time pass first.
+    bool WaitUntil(const std::function<bool()>& condition, float timeout = 5);
+
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release(float x, float y);
+
+    // Taps the live, shown button with this object name, or else the one whose label shows this text.
+    bool Tap(const std::string& nameOrText);
+    GameObject* FindButton(const std::string& nameOrText) const;
+    // Centre of an object's collider (or its position) in UI local units.
+    Vec3 UIPosition(const GameObject* obj) const;
+
+    // Carries the tray shape of `slot` (0..2) so that its first tile comes to lie over cell (row, col),
+    // releases it, and waits (at most 5 s) until the game takes input again. False when the slot is empty.
+    bool Drag(int slot, int row, int col);
+    GameObject* TrayShape(int slot) const;
+    Vec3 CellUIPosition(int row, int col) const;
+    bool InputAllowed() const;
+
+    // What a player could see, and what the save file holds, as JSON.
+    nlohmann::json DumpState() const;
+    bool Screenshot(const std::string& pngPath);
+
+private:
+    Vec3 toPixels(float x, float y) const;
+    void pointer(PointerEvent::Type type, float x, float y);
+
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<Backend> backend_;
+    HeadlessBackend* headless_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneContext> ctx_;
+};
+
+}  // namespace zumlo

@@ -1,0 +1,136 @@
+// The game-aware half of the runner: the tray, the board, dragging and the state dump.
+#include <cmath>
+
+#include "app/GameRunner.h"
+#include "game/GameManager.h"
+#include "game/GridElement.h"
+#include "game/GridManager.h"
+#include "game/SumElement.h"
+#include "game/SumManager.h"
+#include "pieces/InputManager.h"
+#include "pieces/ShapeElement.h"
+#include "pieces/TileElement.h"
+#include "pieces/TileManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
+
+namespace zumlo {
+
+namespace {
+
+ShapeElement* ShapeOf(const Ref<GameObject>& obj) {
+    return obj && !obj->destroyPending() ? obj->GetComponent<ShapeElement>() : nullptr;
+}
+
+float SlotX(int slot) { return 140.0f * static_cast<float>(slot) - 140.0f; }
+
+bool Shown(const GameObject* obj) { return obj && !obj->destroyPending() && obj->activeInHierarchy(); }
+
+}  // namespace
+
+GameObject* GameRunner::TrayShape(int slot) const {
+    if (!TileManager::_instance || slot < 0 || slot > 2) return nullptr;
+    for (auto& ref : TileManager::_instance->numberTileList)
+        if (ShapeElement* s = ShapeOf(ref); s && std::fabs(s->initialPos.x - SlotX(slot)) < 1.0f) return ref.get();
+    return nullptr;
+}
+
+Vec3 GameRunner::CellUIPosition(int row, int col) const {
+    const auto& grid = GridManager::GridArray;
+    if (row >= 0 && col >= 0 && row < static_cast<int>(grid.size()) && col < static_cast<int>(grid[row].size()) &&
+        grid[row][col])
+        return ctx_->uiRoot->transform.InverseTransformPoint(grid[row][col]->transform().position());
+    return {};
+}
+
+bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
+
+bool GameRunner::Drag(int slot, int row, int col) {
+    // Let a dealt shape finish sliding into its slot first.
+    WaitUntil([&] {
+        GameObject* s = TrayShape(slot);
+        return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
+    }, 1.0f);
+    GameObject* shapeObj = TrayShape(slot);
+    if (!shapeObj) return false;
+    Ref<GameObject> shape(shapeObj);
+    ShapeElement* element = shapeObj->GetComponent<ShapeElement>();
+    if (!element || element->_childs.empty() || !element->_childs[0]) return false;
+    Ref<TileElement> first = element->_childs[0];
+
+    Vec3 finger = UIPosition(shapeObj);
+    Press(finger.x, finger.y);
+    const Vec3 target = CellUIPosition(row, col);
+    // Steer the finger by where the first tile actually is, as a person does by eye: the carrying styles
+    // lift and smooth the shape differently, this works for both.
+    int steady = 0;
+    for (int frame = 0; frame < 180 && shape && first && steady < 4; ++frame) {
+        const Vec3 tile = ctx_->uiRoot->transform.InverseTransformPoint(first->transform().position());
+        const Vec3 error = target - tile;
+        const float distance = std::sqrt(error.x * error.x + error.y * error.y);
+        steady = distance < 2.0f ? steady + 1 : 0;
+        finger.x += error.x * 0.35f;
+        finger.y += error.y * 0.35f;
+        Move(finger.x, finger.y);
+    }
+    Release(finger.x, finger.y);
+    Step();
+    WaitUntil([&] { return InputAllowed(); }, 5.0f);
+    return true;
+}
+
+nlohmann::json GameRunner::DumpState() const {
+    using nlohmann::json;
+    json state;
+    state["time"] = Time::timeAsDouble;
+    state["frame"] = Time::frameCount;
+    state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
+    state["bestScore"] = PlayerPrefs::GetInt("BestScore", 0);
+    state["canTakeInput"] = InputAllowed();
+
+    json board = json::array();  // board[row][col], row 0 at the bottom; 0 = free
+    for (auto& row : GridManager::GridArray) {
+        json r = json::array();
+        for (GridElement* cell : row) r.push_back(cell ? cell->TileValue() : 0);
+        board.push_back(r);
+    }
+    state["board"] = board;
+
+    json tray = json::array();
+    if (TileManager::_instance)
+        for (auto& ref : TileManager::_instance->numberTileList)
+            if (ShapeElement* s = ShapeOf(ref)) {
+                int slot = static_cast<int>(std::lround((s->initialPos.x + 140.0f) / 140.0f));
+                tray.push_back({{"slot", slot}, {"kind", static_cast<int>(s->_shapeType)}, {"numbers", s->_numbers}});
+            }
+    state["tray"] = tray;
+
+    json columns = json::array(), rows = json::array();
+    if (SumManager::_instance) {
+        for (SumElement* e : SumManager::_instance->VerticleList_Up) columns.push_back(e ? e->_numberValue : 0);
+        for (SumElement* e : SumManager::_instance->HorizontalList_Right) rows.push_back(e ? e->_numberValue : 0);
+    }
+    state["sums"] = {{"columns", columns}, {"rows", rows}};
+
+    json screens = json::array();
+    for (GameObject* layer : {ctx_->screens, ctx_->overlay})
+        if (layer)
+            for (Transform* ch : layer->transform.children())
+                if (Shown(ch->gameObject())) screens.push_back(ch->gameObject()->name);
+    state["screens"] = screens;
+
+    json buttons = json::array();
+    for (auto& o : engine_->scene().objects())
+        if (!o->isTemplate() && Shown(o.get()) && o->GetComponent<Button>()) buttons.push_back(o->name);
+    state["buttons"] = buttons;
+
+    const std::string save = dataDir_ + "/GamePlay/Board.txt";
+    state["saveFile"] = {{"path", save}, {"exists", Files::Exists(save)}};
+    return state;
+}
+
+}  // namespace zumlo

@@ -1,0 +1,148 @@
+#include "app/Script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameRunner.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace zumlo {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool ToFloat(const std::string& s, float lo, float hi, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool ToInt(const std::string& s, long lo, long hi, int& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// The rest of the line after the command word, trimmed: names and paths may hold spaces.
+std::string Rest(const std::string& line, const std::string& word) {
+    size_t at = line.find(word);
+    std::string rest = line.substr(at + word.size());
+    const size_t a = rest.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    const size_t b = rest.find_last_not_of(" \t\r");
+    return rest.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string* error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(source);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "script line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    constexpr float kFar = 10000;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto hash = line.find('#');
+        const std::string code = hash == std::string::npos ? line : line.substr(0, hash);
+        const auto words = Words(code);
+        if (words.empty()) continue;
+        ScriptCommand c;
+        c.line = number;
+        const std::string& w = words[0];
+        if (w == "wait") {
+            c.kind = ScriptCommand::Kind::Wait;
+            if (words.size() != 2 || !ToFloat(words[1], 0, 3600, c.x))
+                return fail("wait takes one number of seconds from 0 to 3600");
+        } else if (w == "press" || w == "move" || w == "release") {
+            c.kind = w == "press" ? ScriptCommand::Kind::Press
+                                  : (w == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Release);
+            if (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y))
+                return fail(w + " takes two coordinates x y");
+        } else if (w == "tap") {
+            c.kind = ScriptCommand::Kind::Tap;
+            c.text = Rest(code, w);
+            if (c.text.empty()) return fail("tap needs a button name or label text");
+        } else if (w == "drag") {
+            c.kind = ScriptCommand::Kind::Drag;
+            if (words.size() != 4 || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
+                !ToInt(words[3], 0, 5, c.col))
+                return fail("drag takes a tray slot 0-2, a row 0-5 and a column 0-5");
+        } else if (w == "pref") {
+            c.kind = ScriptCommand::Kind::Pref;
+            if (words.size() != 3 || !ToInt(words[2], INT_MIN, INT_MAX, c.value))
+                return fail("pref takes a key and an integer");
+            c.text = words[1];
+        } else if (w == "screenshot" || w == "dump") {
+            c.kind = w == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
+            c.text = Rest(code, w);
+            if (c.text.empty()) return fail(w + " needs a file name");
+        } else if (w == "quit") {
+            c.kind = ScriptCommand::Kind::Quit;
+            if (words.size() != 1) return fail("quit takes nothing");
+        } else {
+            return fail("unknown command '" + w + "'");
+        }
+        commands.push_back(std::move(c));
+    }
+    out = std::move(commands);
+    return true;
+}
+
+bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands) {
+    auto warn = [](const ScriptCommand& c, const std::string& what) {
+        std::fprintf(stderr, "script line %d: %s\n", c.line, what.c_str());
+    };
+    for (const ScriptCommand& c : commands) {
+        if (runner.engine().quitRequested()) return true;
+        switch (c.kind) {
+            case ScriptCommand::Kind::Wait: runner.Wait(c.x); break;
+            case ScriptCommand::Kind::Press: runner.Press(c.x, c.y); break;
+            case ScriptCommand::Kind::Move: runner.Move(c.x, c.y); break;
+            case ScriptCommand::Kind::Release: runner.Release(c.x, c.y); break;
+            case ScriptCommand::Kind::Tap:
+                if (!runner.Tap(c.text)) warn(c, "no shown button '" + c.text + "'");
+                break;
+            case ScriptCommand::Kind::Drag:
+                if (!runner.Drag(c.slot, c.row, c.col)) warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                break;
+            case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
+            case ScriptCommand::Kind::Screenshot:
+                if (!runner.Screenshot(c.text)) warn(c, "could not write the picture " + c.text);
+                break;
+            case ScriptCommand::Kind::Dump: {
+                std::ofstream f(c.text, std::ios::binary);
+                f << runner.DumpState().dump(2) << "\n";
+                if (!f) warn(c, "could not write " + c.text);
+                break;
+            }
+            case ScriptCommand::Kind::Quit: return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zumlo
