@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zumlo {
+
+class Label;
+class GameObject;
+class TweenPosition;
+
+// A result screen for a finished game: headline, final and best score (or the new best), and the menu
+// and replay buttons that slide in from above and out downwards.
+class GameOver_Handler : public Behaviour<GameOver_Handler> {
+public:
+    static inline GameOver_Handler* _instance = nullptr;
+
+    Label* _scoreLable = nullptr;
+    Label* _bestScoreLable = nullptr;
+    Label* _newBestScoreLable = nullptr;
+    Label* _resultLable = nullptr;
+    GameObject* _cupIconObj = nullptr;
+    TweenPosition* _BtnsTweenPos = nullptr;
+
+    static constexpr const char* kNewBestText = "New Best Score";
+    static constexpr const char* kNoMovesText = "No More Moves!";
+    static constexpr float kCloseDelay = 0.5f;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void EnableScreen(bool _enable);
+    void SetScores();
+    void ShowBtns();
+    void HideBtns();
+    void Menu();
+    void Menu_Delayed();
+    void Replay();
+    void Replay_Delayed();
+
+    const InvokeMap* invokables() const override;
+};
+
+}  // namespace zumlo

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace zumlo {
+
+class TweenPosition;
+class TweenAlpha;
+class Sprite;
+
+// The in-game pause screen: dims the board and slides in resume, restart, home, sound and theme.
+class Pause_Handler : public Behaviour<Pause_Handler> {
+public:
+    static inline Pause_Handler* _instance = nullptr;
+
+    TweenPosition* _BtnsTweenPos = nullptr;
+    TweenAlpha* _backgroundAlpha = nullptr;
+    Sprite* _volumeSprite = nullptr;
+
+    static constexpr float kCloseDelay = 0.5f;
+    static constexpr float kHomeDelay = 0.3f;
+    static constexpr Vec3 kBtnsAbove{0, 700, 0};
+    static constexpr Vec3 kBtnsRest{0, 0, 0};
+    static constexpr Vec3 kBtnsBelow{0, -700, 0};
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void EnableScreen(bool _enable);
+    void SetVolumeBtn();
+    void ShowBtns();
+    void HideBtns();
+    void DisableScreenDelay();
+    void PlayBtn();
+    void ReplayBtn();
+    void HomeBtn();
+    void GotoHomeScreen();
+    void VolumeBtn();
+    void ThemeBtn();
+
+    const InvokeMap* invokables() const override;
+};
+
+}  // namespace zumlo
