@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test: the test suite, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzzing runs of every outside-input reader.
+# ZUMLO_QUICK=1 skips the sanitizer and fuzz stages (for a fast local loop).
+set -e
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+JOBS="${JOBS:-$(nproc)}"
+
+echo "== tests"
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$JOBS"
+ctest --preset debug -j "$JOBS"
+
+[ "${ZUMLO_QUICK:-0}" = 1 ] && exit 0
+
+echo "== tests under sanitizers"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$JOBS"
+ctest --preset sanitize -j "$JOBS"
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing (short)"
+  scripts/fuzz.sh --ci
+fi
+echo "== all tests passed"
