@@ -1,0 +1,37 @@
+#pragma once
+
+namespace zumlo::sdl {
+
+// How long to wait before the next frame. First `sleepSeconds` without looking at events (so the frame
+// rate never exceeds the target, however many events arrive), then up to `waitForEventSeconds` in
+// which any event ends the wait.
+struct PaceDecision {
+    double sleepSeconds = 0;
+    double waitForEventSeconds = 0;
+};
+
+// The longest an idle window sleeps before it runs a frame anyway, so delayed calls stay on time.
+inline constexpr double kIdleWakeSeconds = 0.25;
+// Frame times above this are stalls (a dragged window, a debugger) and are cut down to it.
+inline constexpr double kMaxFrameDelta = 0.1;
+
+// `sinceFrameStart`: seconds since the current frame began. A target rate of 0 or less means 60.
+PaceDecision DecidePace(double sinceFrameStart, int targetFrameRate, bool idle);
+
+// The game's frame time from a real clock. Time spent asleep while idle is part of the game's time
+// (delayed calls fall due while the window sleeps), any other long gap is cut to kMaxFrameDelta.
+class FrameClock {
+public:
+    explicit FrameClock(double now = 0) : last_(now) {}
+    // Seconds of game time since the previous call.
+    double Advance(double now);
+    // The window slept this long, on purpose, waiting for input.
+    void NoteIdleSleep(double seconds);
+    void Reset(double now);
+
+private:
+    double last_;
+    double idleSlept_ = 0;
+};
+
+}  // namespace zumlo::sdl

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace zumlo {
+
+// Sound through SDL_mixer: one-shots on free channels, music on a channel of its own. Without an audio
+// device it logs one line and stays silent; what the game asked to play is recorded either way.
+class SdlAudioDevice : public AudioDevice {
+public:
+    // `clock` stamps the recording (seconds); by default the game clock.
+    explicit SdlAudioDevice(std::function<double()> clock = {});
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    void PlayOneShot(const AudioClipPtr& clip, float volume) override;
+    void PlayMusic(const AudioClipPtr& clip, float volume, bool loop) override;
+    void StopMusic() override;
+    void PauseMusic() override;
+
+    // True when a sound device was opened and sounds are really heard.
+    bool open() const;
+    const std::string& openError() const;
+    // Sounds the game asked for, in order (the most recent few thousand).
+    const RecordingAudio& recorder() const { return recorder_; }
+    // Clips currently turned into mixer chunks, and one-shots the mixer is playing right now.
+    size_t cachedClips() const;
+    int playingOneShots() const;
+    bool musicPlaying() const;
+
+    // Mixer volume (0..128) for a game volume (0..1).
+    static int MixerVolume(float volume);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    RecordingAudio recorder_;
+};
+
+}  // namespace zumlo

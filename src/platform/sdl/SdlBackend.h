@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/sdl/SdlAudioDevice.h"
+
+namespace zumlo {
+
+struct SdlBackendOptions {
+    int width = 540, height = 960;  // window size in window coordinates
+    std::string title = "Zumlo";
+    bool vsync = false;
+};
+
+// Vibration through SDL's haptic devices where one exists; otherwise nothing, and never a failure.
+class SdlHaptics : public HapticDevice {
+public:
+    SdlHaptics();
+    ~SdlHaptics() override;
+    SdlHaptics(const SdlHaptics&) = delete;
+    SdlHaptics& operator=(const SdlHaptics&) = delete;
+
+    void Vibrate(int milliseconds, int amplitude) override;
+    bool available() const { return haptic_ != nullptr; }
+
+private:
+    void* haptic_ = nullptr;
+    bool subsystem_ = false;
+};
+
+// The front end for people: a resizable, high-DPI aware window with SDL's renderer, mouse and touch
+// input, sound through SDL_mixer. Draws only when the picture changed or the window needs it, and
+// sleeps while the game is idle.
+class SdlBackend : public Backend {
+public:
+    // Nullptr with a message in `error` when SDL video, the window or the renderer cannot be had.
+    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string* error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool headless() const override { return false; }
+    // Window coordinates: the units of pointer events and of Screen::width/height.
+    int screenWidth() const override;
+    int screenHeight() const override;
+    void PollInput(FrameInput& out) override;
+    float FrameDelta() override;
+    void Present(const DrawList& frame, bool changed) override;
+    void WaitForNextFrame(int targetFrameRate, bool idle) override;
+    bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override;
+    AudioDevice& audio() override;
+    HapticDevice& haptics() override;
+    void OpenURL(const std::string& url) override;
+    void SetClipboardText(const std::string& text) override;
+
+    // The renderer's output size: window coordinates times the display's scale.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Frames actually drawn and shown (unchanged frames are not).
+    int64_t framesPresented() const;
+    const std::string& lastOpenedURL() const;
+    const std::string& rendererName() const;
+    SdlAudioDevice& sdlAudio();
+
+private:
+    struct State;
+    explicit SdlBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace zumlo
