@@ -1,0 +1,138 @@
+// Runs the real game binary, headless with a script and in a window under Xvfb.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result Run(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class Binary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zumlo-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string File(const std::string& name, const std::string& content) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << content;
+        return p.string();
+    }
+    std::string Game(const std::string& args) const {
+        return std::string(ZUMLO_BINARY) + " --data-dir " + (dir / "data").string() + " " + args;
+    }
+
+    fs::path dir;
+};
+
+// Distinct colours in a PNG, sampled on a grid: a blank or failed frame has one or two.
+int Colours(const std::string& png, int* width = nullptr, int* height = nullptr) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return 0;
+    if (width) *width = s->w;
+    if (height) *height = s->h;
+    std::set<uint32_t> seen;
+    for (int y = 0; y < s->h; y += 4)
+        for (int x = 0; x < s->w; x += 4)
+            seen.insert(*reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4));
+    SDL_FreeSurface(s);
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
+    struct Case {
+        std::string args, expected;
+    } cases[] = {
+        {"--headless --frobnicate", "unknown option '--frobnicate'"},
+        {"--headless --seed many", "--seed takes a whole number"},
+        {"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
+        {"--headless --script " + File("bad.txt", "wait 1\njump 3\n"), "line 2: unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(Game(c.args));
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "GamePlay" / "Board.txt"));
+}
+
+TEST_F(Binary, HelpListsTheOptions) {
+    const Result r = Run(std::string(ZUMLO_BINARY) + " --help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* o : {"--headless", "--data-dir", "--seed", "--script", "--screenshot", "--dump-state"})
+        EXPECT_NE(r.output.find(o), std::string::npos) << o;
+}
+
+TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
+    const std::string shot = (dir / "shot.png").string(), state = (dir / "state.json").string();
+    const std::string script = File("play.txt",
+                                    "pref Tutorial 1\n"
+                                    "wait 1\n"
+                                    "tap Play\n"
+                                    "wait 1\n"
+                                    "drag 0 0 0\n"
+                                    "wait 1.5\n"
+                                    "screenshot " + shot + "\n"
+                                    "dump " + state + "\n"
+                                    "quit\n");
+    const Result r = Run(Game("--headless --seed 3 --script " + script));
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0;
+    EXPECT_GT(Colours(shot, &w, &h), 8);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::ifstream in(state);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_GT(j["score"].get<int>(), 0) << j.dump();
+    EXPECT_TRUE(j["saveFile"]["exists"].get<bool>()) << j.dump();
+    EXPECT_EQ(j["board"].size(), 6u);
+}
+
+TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
+    if (Run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string shot = (dir / "window.png").string();
+    const std::string script = File("window.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
+    const Result r = Run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+                         Game("--script " + script));
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0;
+    EXPECT_GT(Colours(shot, &w, &h), 8) << r.output;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+}
+
+}  // namespace
