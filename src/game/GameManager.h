@@ -37,6 +37,7 @@ public:
 
 private:
     bool subscribed_ = false;
+    int subscription_ = 0;
 };
 
 }  // namespace zumlo

@@ -1,8 +1,128 @@
 #include "scene/SceneBuilder.h"
 
+#include "game/GameManager.h"
+#include "game/GridElement.h"
+#include "game/GridManager.h"
+#include "game/HUD_Manager.h"
+#include "game/SumElement.h"
+#include "game/SumManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+
 namespace zumlo {
 
-void BuildBoard(SceneContext& ctx) { (void)ctx; }
+namespace {
+constexpr const char* kSection = "board";
+
+// A label whose object pulses with a scale tween that waits, disabled, until it is restarted.
+Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour) {
+    auto* label = go->AddComponent<Label>();
+    label->text = "0";
+    label->fontSize = ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200);
+    label->color = Color::From(colour);
+    label->depth = 40;
+    auto* pulse = go->AddComponent<TweenScale>();
+    pulse->from = Vec3{1, 1, 1};
+    const float to = ctx.values.Float(kSection, prefix + "PulseScale", 1.2f, 0.5f, 3.0f);
+    pulse->to = Vec3{to, to, 1};
+    pulse->duration = ctx.values.Float(kSection, prefix + "PulseDuration", 0.2f, 0.01f, 5.0f);
+    pulse->curve = ctx.values.CurveNamed(kSection, prefix + "PulseCurve", Curves::Bump);
+    pulse->setEnabled(false);
+    return label;
+}
+}  // namespace
+
+void BuildBoard(SceneContext& ctx) {
+    Scene& s = ctx.scene;
+    const float cellWidth = ctx.values.Float(kSection, "cellWidth", 64, 16, 200);
+
+    // The game flow.
+    GameObject* flow = s.CreateObject("GameManager");
+    auto* gm = flow->AddComponent<GameManager>();
+    gm->cellWidth = cellWidth;
+    gm->_gridLength = 6;
+    gm->UIroot = ctx.uiRoot;
+    ctx.named["GameManager"] = flow;
+
+    // The cell template: sprite, collider tagged for the drop ray, GridElement.
+    GameObject* cell = s.CreateTemplate("GridElement", ctx.templates);
+    cell->tag = "Grid_Element";
+    const float cellSize = ctx.values.Float(kSection, "cellSize", cellWidth - 4, 8, 200);
+    auto* cellSprite = cell->AddComponent<Sprite>();
+    cellSprite->spriteName = "cell";
+    cellSprite->width = cellSize;
+    cellSprite->height = cellSize;
+    cellSprite->depth = 0;
+    cellSprite->color = Color::From(ctx.values.Colour(kSection, "cellColour", {52, 56, 68, 255}));
+    auto* cellCollider = cell->AddComponent<BoxCollider>();
+    cellCollider->size = {cellWidth, cellWidth, 10};
+    cell->AddComponent<GridElement>();
+
+    // The board: cells and sums share its origin, which is the game layer's origin.
+    GameObject* board = ctx.board;
+    board->transform.localPosition = {0, 0, 0};
+    auto* grid = board->AddComponent<GridManager>();
+    grid->_GridElementTemplate = cell;
+    auto* sums = board->AddComponent<SumManager>();
+
+    // The sum indicator template: SumElement with a pulsing label on a child.
+    GameObject* sum = s.CreateTemplate("SumElement", ctx.templates);
+    GameObject* sumLabelObj = s.CreateObject("Label", sum);
+    const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {200, 204, 214, 255});
+    const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {235, 72, 72, 255});
+    Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal);
+    sumLabel->depth = 5;
+    auto* sumElement = sum->AddComponent<SumElement>();
+    sumElement->_numberLable = sumLabel;
+    sumElement->_normalColor = normal;
+    sumElement->_redColor = red;
+    sums->_sumElementTemplate = sum;
+
+    // The score display.
+    GameObject* hud = ctx.hud;
+    GameObject* scoreObj = s.CreateObject("Score", hud);
+    scoreObj->transform.localPosition = {0, 340, 0};
+    Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
+
+    GameObject* bestObj = s.CreateObject("BestScore", hud);
+    bestObj->transform.localPosition = {-150, 400, 0};
+    GameObject* cup = s.CreateObject("Cup", bestObj);
+    cup->transform.localPosition = {-44, 0, 0};
+    auto* cupSprite = cup->AddComponent<Sprite>();
+    cupSprite->spriteName = "cup";
+    cupSprite->width = cupSprite->height = 40;
+    cupSprite->depth = 40;
+    cupSprite->color = Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255}));
+    GameObject* bestTextObj = s.CreateObject("BestScoreLabel", bestObj);
+    bestTextObj->transform.localPosition = {16, 0, 0};
+    auto* bestLabel = bestTextObj->AddComponent<Label>();
+    bestLabel->text = "0";
+    bestLabel->fontSize = ctx.values.Int(kSection, "bestFontSize", 34, 8, 200);
+    bestLabel->color = Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255}));
+    bestLabel->depth = 40;
+
+    auto* hudManager = hud->AddComponent<HUD_Manager>();
+    hudManager->_scoreLable = scoreLabel;
+    hudManager->_bestScoreLable = bestLabel;
+    hudManager->_scoreTweenScale = scoreObj->GetComponent<TweenScale>();
+
+    GameObject* pause = s.CreateObject("Pause", hud);
+    pause->transform.localPosition = {200, 400, 0};
+    auto* pauseSprite = pause->AddComponent<Sprite>();
+    pauseSprite->spriteName = "pause";
+    pauseSprite->width = pauseSprite->height = 56;
+    pauseSprite->depth = 40;
+    pauseSprite->color = Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255}));
+    auto* pauseCollider = pause->AddComponent<BoxCollider>();
+    pauseCollider->size = {88, 88, 10};
+    auto* pauseButton = pause->AddComponent<Button>();
+    pauseButton->onClick.push_back([] {
+        if (HUD_Manager::_instance) HUD_Manager::_instance->PauseBtn();
+    });
+    ctx.named["Pause"] = pause;
+}
 
 void LinkBoard(SceneContext& ctx) { (void)ctx; }
 

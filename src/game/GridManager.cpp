@@ -1,0 +1,349 @@
+#include "game/GridManager.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/GridElement.h"
+#include "game/HUD_Manager.h"
+#include "game/Linked.h"
+#include "game/SumElement.h"
+#include "game/SumManager.h"
+#include "platform/core/Scene.h"
+#if ZUMLO_LINK_PIECES
+#include "pieces/InputManager.h"
+#include "pieces/ShapeElement.h"
+#include "pieces/TileManager.h"
+#endif
+#if ZUMLO_LINK_SAVE
+#include "presentation/SaveManager.h"
+#endif
+#if ZUMLO_LINK_SCREENS
+#include "presentation/AudioClip_Manager.h"
+#endif
+
+namespace zumlo {
+
+void GridManager::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void GridManager::OnDestroy() {
+    if (_instance == this) {
+        _instance = nullptr;
+        GridArray.clear();
+    }
+}
+
+// ---- building and clearing the board ----
+
+void GridManager::InitializeGrid() {
+    if (GameManager* gm = GameManager::_instance) {
+        cellWidth = gm->cellWidth;
+        _gridLength = gm->_gridLength;
+    }
+    GridArray.assign(static_cast<size_t>(_gridLength), std::vector<GridElement*>(static_cast<size_t>(_gridLength), nullptr));
+    deltaX = cellWidth * (_gridLength * 0.5f - 0.5f);
+    deltaY = cellWidth * (_gridLength * 0.5f - 2.0f);
+    GenerateGrid();
+}
+
+void GridManager::GenerateGrid() {
+    if (!_GridElementTemplate) return;
+    for (int r = 0; r < _gridLength; ++r) {
+        for (int c = 0; c < _gridLength; ++c) {
+            GameObject* go = Instantiate(_GridElementTemplate, gameObject());
+            go->transform.localPosition = {cellWidth * c - deltaX, cellWidth * r - deltaY - cellWidth + 20, 0};
+            go->transform.localScale = {1, 1, 1};
+            go->name = std::to_string(r) + " " + std::to_string(c);
+            GridElement* cell = go->GetComponent<GridElement>();
+            GridArray[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell;
+            if (cell) {
+                cell->row_no = r;
+                cell->col_no = c;
+            }
+        }
+    }
+}
+
+void GridManager::ResetGrid() {
+    for (auto& row : GridArray) {
+        for (GridElement* cell : row) {
+            if (!cell || !cell->_NumberTile) continue;
+            cell->EnableCollider();
+#if ZUMLO_LINK_PIECES
+            Destroy(cell->_NumberTile->gameObject());
+#endif
+            cell->_NumberTile.reset();
+        }
+    }
+}
+
+// ---- line sums ----
+
+namespace {
+GridElement* CellAt(int r, int c) {
+    if (r < 0 || c < 0 || static_cast<size_t>(r) >= GridManager::GridArray.size()) return nullptr;
+    const auto& row = GridManager::GridArray[static_cast<size_t>(r)];
+    return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : nullptr;
+}
+// A cell whose tile decides a clear: a tile child and a set _NumberTile.
+int ClearValue(const GridElement* cell) {
+    return (cell && cell->HasChild() && cell->_NumberTile) ? cell->TileValue() : 0;
+}
+// A cell as the indicators and the end-of-game sums read it: any child counts.
+int ShownValue(const GridElement* cell) { return (cell && cell->HasChild()) ? cell->TileValue() : 0; }
+bool IsFree(int r, int c) {
+    const GridElement* cell = CellAt(r, c);
+    return cell && !cell->HasChild();
+}
+}  // namespace
+
+bool GridManager::CheckFor_Horizontal(int x, int y) {
+    (void)y;
+    int total = 0;
+    for (int c = 0; c < _gridLength; ++c) total += ClearValue(CellAt(x, c));
+    return total == 10;
+}
+
+bool GridManager::CheckFor_Vertical(int x, int y) {
+    (void)x;
+    int total = 0;
+    for (int r = 0; r < _gridLength; ++r) total += ClearValue(CellAt(r, y));
+    return total == 10;
+}
+
+int GridManager::RowSum(int r) const {
+    int total = 0;
+    for (int c = 0; c < _gridLength; ++c) total += ShownValue(CellAt(r, c));
+    return total;
+}
+
+int GridManager::ColumnSum(int c) const {
+    int total = 0;
+    for (int r = 0; r < _gridLength; ++r) total += ShownValue(CellAt(r, c));
+    return total;
+}
+
+// ---- clearing ----
+
+void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _posList) {
+    _multiplier = 0;
+    int best = 0;
+    int picked = -1;
+    bool pickedH = false, pickedV = false;
+    for (size_t i = 0; i < _posList.size(); ++i) {
+        const int r = _posList[i][0], c = _posList[i][1];
+        const bool h = CheckFor_Horizontal(r, c);
+        const bool v = CheckFor_Vertical(r, c);
+        const int weight = (h ? 10 : 0) + (v ? 10 : 0);
+        if (weight > best) {
+            best = weight;
+            picked = static_cast<int>(i);
+            pickedH = h;
+            pickedV = v;
+        }
+    }
+    if (picked < 0) {
+        Check_for_GameOver();
+        return;
+    }
+    const auto& pos = _posList[static_cast<size_t>(picked)];
+    DestroyLine(pickedH, pickedV, pos[0], pos[1]);
+}
+
+void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
+    _multiplier += 1;
+#if ZUMLO_LINK_SCREENS
+    if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
+#endif
+    GridElement* pivot = CellAt(x, y);
+    const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
+    if (_hc) {
+        for (int c = 0; c < _gridLength; ++c) {
+            GridElement* cell = CellAt(x, c);
+            if (!cell || !cell->HasChild()) continue;
+            if (c == y)
+                cell->DestroyChildTile_byScale();
+            else
+                cell->DestroyChildTile_byPos(pivotPos);
+        }
+        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
+    }
+    if (_vc) {
+        for (int r = 0; r < _gridLength; ++r) {
+            GridElement* cell = CellAt(r, y);
+            if (!cell || !cell->HasChild()) continue;
+            if (r == x)
+                cell->DestroyChildTile_byScale();
+            else
+                cell->DestroyChildTile_byPos(pivotPos);
+        }
+        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
+    }
+    if (_hc || _vc) Invoke("Check_Grid", 1.0f);
+}
+
+void GridManager::Check_Grid() {
+    Update_Sum_Values();
+    int best = 0;
+    int keptR = -1, keptC = -1;
+    bool keptH = false, keptV = false;
+    for (int r = 0; r < _gridLength; ++r) {
+        for (int c = 0; c < _gridLength; ++c) {
+            GridElement* cell = CellAt(r, c);
+            if (!cell || !cell->HasChild()) continue;
+            const bool h = CheckFor_Horizontal(r, c);
+            const bool v = CheckFor_Vertical(r, c);
+            const int weight = (h ? 10 : 0) + (v ? 10 : 0);
+            if (weight > best) {
+                best = weight;
+                keptR = r;
+                keptC = c;
+                keptH = h;
+                keptV = v;
+            }
+        }
+    }
+    if (keptR >= 0)
+        DestroyLine(keptH, keptV, keptR, keptC);
+    else
+        Check_for_GameOver();
+}
+
+void GridManager::Update_Sum_Values() {
+    SumManager* sums = SumManager::_instance;
+    if (!sums) return;
+    for (int r = 0; r < _gridLength; ++r)
+        if (static_cast<size_t>(r) < sums->HorizontalList_Right.size() && sums->HorizontalList_Right[static_cast<size_t>(r)])
+            sums->HorizontalList_Right[static_cast<size_t>(r)]->SetNumberOnTile(RowSum(r));
+    for (int c = 0; c < _gridLength; ++c)
+        if (static_cast<size_t>(c) < sums->VerticleList_Up.size() && sums->VerticleList_Up[static_cast<size_t>(c)])
+            sums->VerticleList_Up[static_cast<size_t>(c)]->SetNumberOnTile(ColumnSum(c));
+}
+
+// ---- end of a move ----
+
+void GridManager::Check_for_GameOver() {
+#if ZUMLO_LINK_PIECES
+    if (InputManager::_instance) InputManager::_instance->canTakeInput = true;
+#endif
+    bool noneFits = true;
+#if ZUMLO_LINK_PIECES
+    if (TileManager::_instance) {
+        for (auto& shape : TileManager::_instance->numberTileList) {
+            if (!noneFits) break;
+            ShapeElement* element = shape ? shape->GetComponent<ShapeElement>() : nullptr;
+            noneFits = !(element && CanPlace_ShapeType(static_cast<int>(element->_shapeType)));
+        }
+    }
+#endif
+    SumManager* sums = SumManager::_instance;
+    int overfull = 0;
+    for (int r = 0; r < _gridLength; ++r) {
+        const int sum = RowSum(r);
+        if (sums && static_cast<size_t>(r) < sums->HorizontalList_Right.size() && sums->HorizontalList_Right[static_cast<size_t>(r)])
+            sums->HorizontalList_Right[static_cast<size_t>(r)]->SetNumberOnTile(sum);
+        if (sum > 10) ++overfull;
+    }
+    for (int c = 0; c < _gridLength; ++c) {
+        const int sum = ColumnSum(c);
+        if (sums && static_cast<size_t>(c) < sums->VerticleList_Up.size() && sums->VerticleList_Up[static_cast<size_t>(c)])
+            sums->VerticleList_Up[static_cast<size_t>(c)]->SetNumberOnTile(sum);
+        if (sum > 10) ++overfull;
+    }
+    if (noneFits || overfull == 2 * _gridLength) {
+#if ZUMLO_LINK_SAVE
+        SaveManager::DeleteFile("GamePlay", "Board.txt");
+#endif
+        if (GameManager::_instance) GameManager::_instance->GameOver();
+    } else {
+#if ZUMLO_LINK_SAVE
+        SaveManager::SaveFile();
+#endif
+    }
+}
+
+// Each scan walks the anchors that keep the whole footprint on the board, bottom row first, left to
+// right, and tests the footprint's cells in order, stopping at the first occupied one.
+namespace {
+template <size_t N>
+bool Scan(int n, int rowsOff, int colLo, int colsOff, const int (&cells)[N][2]) {
+    for (int r = 0; r <= n - 1 - rowsOff; ++r) {
+        for (int c = colLo; c <= n - 1 - colsOff; ++c) {
+            bool fits = true;
+            for (const auto& cell : cells) {
+                if (!IsFree(r + cell[0], c + cell[1])) {
+                    fits = false;
+                    break;
+                }
+            }
+            if (fits) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool GridManager::CanPlace_Shape_1_1() {
+    static const int cells[][2] = {{0, 0}};
+    return Scan(_gridLength, 0, 0, 0, cells);
+}
+bool GridManager::CanPlace_Shape_2_1() {
+    static const int cells[][2] = {{0, 0}, {0, 1}};
+    return Scan(_gridLength, 0, 0, 1, cells);
+}
+bool GridManager::CanPlace_Shape_2_2() {
+    static const int cells[][2] = {{0, 0}, {1, 0}};
+    return Scan(_gridLength, 1, 0, 0, cells);
+}
+bool GridManager::CanPlace_Shape_3_1() {
+    static const int cells[][2] = {{0, 0}, {0, 1}, {0, 2}};
+    return Scan(_gridLength, 0, 0, 2, cells);
+}
+bool GridManager::CanPlace_Shape_3_2() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {2, 0}};
+    return Scan(_gridLength, 2, 0, 0, cells);
+}
+bool GridManager::CanPlace_Shape_3_3() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {1, 1}};
+    return Scan(_gridLength, 1, 0, 1, cells);
+}
+bool GridManager::CanPlace_Shape_3_4() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {1, -1}};
+    return Scan(_gridLength, 1, 1, 0, cells);
+}
+bool GridManager::CanPlace_Shape_3_5() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {0, -1}};
+    return Scan(_gridLength, 1, 1, 0, cells);
+}
+bool GridManager::CanPlace_Shape_3_6() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {0, 1}};
+    return Scan(_gridLength, 1, 0, 1, cells);
+}
+bool GridManager::CanPlace_Shape_4_1() {
+    static const int cells[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    return Scan(_gridLength, 1, 0, 1, cells);
+}
+
+bool GridManager::CanPlace_ShapeType(int shapeType) {
+    switch (shapeType) {
+        case 0: return CanPlace_Shape_1_1();
+        case 1: return CanPlace_Shape_2_1();
+        case 2: return CanPlace_Shape_2_2();
+        case 3: return CanPlace_Shape_3_1();
+        case 4: return CanPlace_Shape_3_2();
+        case 5: return CanPlace_Shape_3_3();
+        case 6: return CanPlace_Shape_3_4();
+        case 7: return CanPlace_Shape_3_5();
+        case 8: return CanPlace_Shape_3_6();
+        case 9: return CanPlace_Shape_4_1();
+        default: return false;
+    }
+}
+
+const InvokeMap* GridManager::invokables() const {
+    static const InvokeMap m = MakeInvokeMap<GridManager>({{"Check_Grid", &GridManager::Check_Grid}});
+    return &m;
+}
+
+}  // namespace zumlo

@@ -1,0 +1,90 @@
+#include "game/HUD_Manager.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/Linked.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#if ZUMLO_LINK_SAVE
+#include "presentation/PrefKeys.h"
+#endif
+#if ZUMLO_LINK_SCREENS
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/Pause_Handler.h"
+#endif
+#if ZUMLO_LINK_SERVICES
+#include "services/Custom_IDN.h"
+#endif
+
+namespace zumlo {
+
+void HUD_Manager::Awake() {
+    if (!_instance) _instance = this;
+    if (_scoreLable) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
+}
+
+void HUD_Manager::Start() {
+    if (_scoreLable && !_scoreTweenScale) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
+}
+
+void HUD_Manager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+int HUD_Manager::CountUpValue(int from, int to, float counter) {
+    return static_cast<int>(Lerp(static_cast<float>(from), static_cast<float>(to), counter));
+}
+
+void HUD_Manager::UpdateScoreLabel(int _score, bool isScoreAnim) {
+    if (_scoreTweenScale) {
+        _scoreTweenScale->ResetToBeginning();
+        _scoreTweenScale->setEnabled(true);
+    }
+    GameManager* gm = GameManager::_instance;
+    if (!gm) return;
+    if (isScoreAnim) {
+        isStartIncrement = true;
+        tempScore = gm->score;
+        scoreIncrementalCounter = 0;
+    }
+    gm->score += _score;
+    if (!isScoreAnim && _scoreLable) _scoreLable->text = std::to_string(gm->score);
+}
+
+void HUD_Manager::Update() {
+    if (!isStartIncrement) return;
+    scoreIncrementalCounter += Time::deltaTime * 2.2f;
+    const int target = GameManager::_instance ? GameManager::_instance->score : tempScore;
+    if (_scoreLable) _scoreLable->text = std::to_string(CountUpValue(tempScore, target, scoreIncrementalCounter));
+    if (scoreIncrementalCounter >= 1) isStartIncrement = false;
+}
+
+void HUD_Manager::Reset() {
+    if (GameManager::_instance) GameManager::_instance->score = 0;
+    UpdateScoreLabel(0, false);
+    UpdateBestScoreLabel();
+}
+
+void HUD_Manager::UpdateBestScoreLabel() {
+    int best = 0;
+#if ZUMLO_LINK_SAVE
+    best = PrefKeys::GetBestScore();
+#endif
+    if (_bestScoreLable) _bestScoreLable->text = std::to_string(best);
+}
+
+void HUD_Manager::PauseBtn() {
+#if ZUMLO_LINK_SERVICES
+    Custom_IDN::TriggerHaptic(TriggerType::Light);
+#endif
+#if ZUMLO_LINK_SCREENS
+    if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_Btn_Sound();
+    if (Pause_Handler::_instance) Pause_Handler::_instance->EnableScreen(true);
+#endif
+}
+
+}  // namespace zumlo
