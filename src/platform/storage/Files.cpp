@@ -63,23 +63,21 @@ bool WriteAtomic(const std::string& path, const std::string& content, std::strin
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string tmp = (dir / ("." + target.filename().string() + ".tmp")).string();
-    auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    // errno is taken before the clean-up calls, which may change it.
+    auto fail = [&](const char* what, int fd = -1) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (error) *error = std::string(what) + ": " + std::strerror(err);
         ::unlink(tmp.c_str());
         return false;
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create temporary file");
-    if (!writeAll(fd, content)) {
-        ::close(fd);
-        return fail("write failed");
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("flush failed");
-    }
+    if (!writeAll(fd, content)) return fail("write failed", fd);
+    if (::fsync(fd) != 0) return fail("flush failed", fd);
     if (::close(fd) != 0) return fail("close failed");
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
+    // The rename itself reaches the disk only once the folder is flushed.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -1,0 +1,83 @@
+#include "presentation/Load_Manager.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/GridElement.h"
+#include "game/GridManager.h"
+#include "game/HUD_Manager.h"
+#include "game/SumManager.h"
+#include "pieces/TileElement.h"
+#include "pieces/TileManager.h"
+#include "platform/core/Scene.h"
+#include "presentation/SaveManager.h"
+#if __has_include("presentation/AudioClip_Manager.cpp")
+#include "presentation/AudioClip_Manager.h"
+#define ZUMLO_SAVE_HAS_AUDIO 1
+#else
+#define ZUMLO_SAVE_HAS_AUDIO 0
+#endif
+
+namespace zumlo {
+
+void Load_Manager::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void Load_Manager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+bool Load_Manager::LoadGame() {
+    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
+    std::string why;
+    // Everything is read and checked before the board is touched, so a damaged file never leaves half a game.
+    auto game = SaveManager::ReadSavedGame(n, &why);
+    if (!game) {
+        SaveManager::KeepDamagedFile(SaveManager::kFolder, SaveManager::kFile, why);
+        // As if there had been no file: a fresh game on the emptied board.
+        if (GridManager::_instance) GridManager::_instance->ResetGrid();
+        if (SumManager::_instance) SumManager::_instance->Reset();
+        if (HUD_Manager::_instance) HUD_Manager::_instance->Reset();
+        if (TileManager::_instance) TileManager::_instance->Reset();
+        return false;
+    }
+    Apply(*game);
+    return true;
+}
+
+void Load_Manager::Apply(const SavedGame& game) {
+    const auto& cells = GridManager::GridArray;
+    for (const SavedTile& t : game.Grid) {
+        if (t.x >= static_cast<int>(cells.size()) || t.y >= static_cast<int>(cells[t.x].size())) continue;
+        GridElement* cell = cells[t.x][t.y];
+        if (!cell || !_tileTemplate) continue;
+        GameObject* obj = Instantiate(_tileTemplate, cell->gameObject());
+        obj->transform.SetParent(&cell->gameObject()->transform, false);
+        obj->transform.localScale = {1, 1, 1};
+        obj->transform.localPosition = {0, 0, 0};
+        cell->DisableCollider();
+        TileElement* tile = obj->GetComponent<TileElement>();
+        cell->_NumberTile = tile;
+        if (tile) tile->SetNumberOnTile(t.number);
+    }
+
+    if (TileManager::_instance) {
+        for (size_t i = 0; i < game.ShapeArray.size(); ++i)
+            TileManager::_instance->GenerateShape_OnLoad(static_cast<int>(i), game.ShapeArray[i].Shape,
+                                                         game.ShapeArray[i].numbers);
+    }
+
+#if ZUMLO_SAVE_HAS_AUDIO
+    if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_slideShape_Sound();
+#endif
+
+    if (GameManager::_instance) GameManager::_instance->score = 0;
+    if (HUD_Manager::_instance) {
+        HUD_Manager::_instance->UpdateScoreLabel(game.Score, false);
+        HUD_Manager::_instance->UpdateBestScoreLabel();
+    }
+    if (GridManager::_instance) GridManager::_instance->Check_Grid();
+}
+
+}  // namespace zumlo
