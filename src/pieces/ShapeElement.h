@@ -40,6 +40,8 @@ public:
     void SetTweenScale(Vec3 _from, Vec3 _to, float _duration);
     void Set_Select_Shape_Scale();
     void Reset_Scale();
+    // While carried the tiles draw above the board's tiles; placing or returning restores the normal depths.
+    void SetCarriedDepth();
 };
 
 }  // namespace zumlo

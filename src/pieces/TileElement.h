@@ -26,6 +26,7 @@ public:
 
     static constexpr int kDepthSprite = 10, kDepthLabel = 11;
     static constexpr int kRaisedDepthSprite = 15, kRaisedDepthLabel = 16;
+    static constexpr int kCarriedDepthSprite = 30, kCarriedDepthLabel = 31;  // above everything on the board
     static constexpr float kRayLength = 1.0f;  // world units
     static constexpr int kSearchSide = 6;      // the board walk in canPlace
 
@@ -50,6 +51,7 @@ public:
     void RotateTile();
     void IncreaseDepth();
     void DecreaseDepth();
+    void SetCarriedDepth();
     bool canPlace_onGrid();
     bool canPlace();
     GameObject* lastHitObj() const;

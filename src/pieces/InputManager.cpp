@@ -1,0 +1,99 @@
+#include "pieces/InputManager.h"
+
+#include "pieces/PiecesLinks.h"
+#include "pieces/ShapeElement.h"
+#include "pieces/TileManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Camera.h"
+
+namespace zumlo {
+
+void InputManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void InputManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void InputManager::Reset() { canTakeInput = true; }
+
+ControlType InputManager::CurrentControlType() {
+#if ZUMLO_HAVE_SETTINGS
+    if (Settings_Handler::_instance) return Settings_Handler::_instance->controlType;
+#endif
+    return ControlType::Extensive;
+}
+
+namespace {
+
+void LightHaptic() {
+#if ZUMLO_HAVE_SERVICES
+    Custom_IDN::TriggerHaptic(TriggerType::Light);
+#endif
+}
+
+}  // namespace
+
+void InputManager::Update() {
+    if (Input::GetMouseButtonDown(0)) {
+        BoxCollider* picked = UICamera::lastHit();
+        if (!picked || picked->gameObject()->tag != "ShapeElement") return;
+        auto* shape = picked->gameObject()->GetComponent<ShapeElement>();
+        if (!shape) return;
+#if ZUMLO_HAVE_AUDIO
+        if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PickUpShape_Sound();
+#endif
+        LightHaptic();
+        _SelectedObj = picked->gameObject();
+        _shapeInitialPos = Vec2f{shape->initialPos.x, shape->initialPos.y};
+        shape->Set_Select_Shape_Scale();
+        shape->SetCarriedDepth();
+        return;
+    }
+
+    if (Input::GetMouseButton(0)) {
+        GameObject* carried = _SelectedObj.get();
+        Camera* cam = Camera::main();
+        if (!carried || !cam) return;
+        const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
+        const float X = UIRoot::kUnitsPerWorld * world.x;
+        const float Y = UIRoot::kUnitsPerWorld * world.y;
+        if (CurrentControlType() == ControlType::Normal) {
+            carried->transform.localPosition = Vec3{X, Y + kNormalLift, kCarryDepth};
+        } else {
+            // Every unit the finger rises above the slot lifts the shape half a unit more.
+            _targetPos = Vec3{X, Y + kExtensiveLift + (Y - _shapeInitialPos.y) * kExtensiveRise, kCarryDepth};
+            carried->transform.localPosition =
+                SmoothDamp(carried->transform.localPosition, _targetPos, velocity, kSmoothTime, Time::deltaTime);
+        }
+        return;
+    }
+
+    if (Input::GetMouseButtonUp(0)) {
+        GameObject* carried = _SelectedObj.get();
+        if (!carried) {
+            _SelectedObj.reset();
+            return;
+        }
+        auto* shape = carried->GetComponent<ShapeElement>();
+        if (shape && canTakeInput && shape->CanPlace_shape()) {
+            canTakeInput = false;
+            LightHaptic();
+            if (TileManager::_instance) TileManager::_instance->RemoveShape_AfterPlaced(carried);
+            shape->Place_Shape_OnGrid();
+            _SelectedObj.reset();
+            return;
+        }
+#if ZUMLO_HAVE_AUDIO
+        if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceError_Sound();
+#endif
+        if (shape) shape->Reset_Scale();
+        carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+        _SelectedObj.reset();
+    }
+}
+
+}  // namespace zumlo
