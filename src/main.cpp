@@ -93,14 +93,14 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    bool quit = false;
-    if (!script.empty()) quit = RunScript(*game, script);
-    if (!quit) {
-        if (opts.headless) {
-            if (script.empty()) game->Wait(opts.seconds);
-        } else {
-            while (!game->engine().quitRequested()) game->Step();
-        }
+    // A script ends the run when it ends; without one, a window plays until closed and a headless run for
+    // --seconds of game time.
+    if (!script.empty()) {
+        RunScript(*game, script);
+    } else if (opts.headless) {
+        game->Wait(opts.seconds);
+    } else {
+        while (!game->engine().quitRequested()) game->Step();
     }
 
     int status = 0;

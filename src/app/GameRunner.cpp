@@ -102,6 +102,8 @@ Vec3 GameRunner::toPixels(float x, float y) const {
 }
 
 void GameRunner::pointer(PointerEvent::Type type, float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
     const Vec3 px = toPixels(x, y);
     engine_->Step({PointerEvent{type, px.x, px.y, false}});
 }

@@ -52,6 +52,8 @@ public:
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);
+    float pointerX() const { return pointerX_; }
+    float pointerY() const { return pointerY_; }
 
     // Taps the live, shown button with this object name, or else the one whose label shows this text.
     bool Tap(const std::string& nameOrText);
@@ -76,6 +78,7 @@ private:
 
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
     std::unique_ptr<Backend> backend_;
     HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<Engine> engine_;

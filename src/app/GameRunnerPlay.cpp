@@ -92,20 +92,26 @@ nlohmann::json GameRunner::DumpState() const {
     state["bestScore"] = PlayerPrefs::GetInt("BestScore", 0);
     state["canTakeInput"] = InputAllowed();
 
-    json board = json::array();  // board[row][col], row 0 at the bottom; 0 = free
-    for (auto& row : GridManager::GridArray) {
-        json r = json::array();
-        for (GridElement* cell : row) r.push_back(cell ? cell->TileValue() : 0);
-        board.push_back(r);
-    }
+    json board = json::array();  // occupied cells
+    json cells = json::array();  // every cell as built, with its place in layout units
+    for (size_t r = 0; r < GridManager::GridArray.size(); ++r)
+        for (size_t col = 0; col < GridManager::GridArray[r].size(); ++col) {
+            GridElement* cell = GridManager::GridArray[r][col];
+            if (!cell) continue;
+            const Vec3 at = ctx_->uiRoot->transform.InverseTransformPoint(cell->transform().position());
+            cells.push_back({{"row", cell->row_no}, {"col", cell->col_no}, {"x", std::lround(at.x)}, {"y", std::lround(at.y)}});
+            if (cell->TileValue() != 0)
+                board.push_back({{"row", static_cast<int>(r)}, {"col", static_cast<int>(col)}, {"number", cell->TileValue()}});
+        }
     state["board"] = board;
+    state["cells"] = cells;
 
     json tray = json::array();
     if (TileManager::_instance)
         for (auto& ref : TileManager::_instance->numberTileList)
             if (ShapeElement* s = ShapeOf(ref)) {
                 int slot = static_cast<int>(std::lround((s->initialPos.x + 140.0f) / 140.0f));
-                tray.push_back({{"slot", slot}, {"kind", static_cast<int>(s->_shapeType)}, {"numbers", s->_numbers}});
+                tray.push_back({{"shape", static_cast<int>(s->_shapeType)}, {"numbers", s->_numbers}, {"slot", slot}});
             }
     state["tray"] = tray;
 
@@ -114,7 +120,7 @@ nlohmann::json GameRunner::DumpState() const {
         for (SumElement* e : SumManager::_instance->VerticleList_Up) columns.push_back(e ? e->_numberValue : 0);
         for (SumElement* e : SumManager::_instance->HorizontalList_Right) rows.push_back(e ? e->_numberValue : 0);
     }
-    state["sums"] = {{"columns", columns}, {"rows", rows}};
+    state["sums"] = {{"rows", rows}, {"cols", columns}};
 
     json screens = json::array();
     for (GameObject* layer : {ctx_->screens, ctx_->overlay})
@@ -129,7 +135,7 @@ nlohmann::json GameRunner::DumpState() const {
     state["buttons"] = buttons;
 
     const std::string save = dataDir_ + "/GamePlay/Board.txt";
-    state["saveFile"] = {{"path", save}, {"exists", Files::Exists(save)}};
+    state["saveFile"] = Files::Exists(save);
     return state;
 }
 

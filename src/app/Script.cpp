@@ -80,8 +80,12 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
         } else if (w == "press" || w == "move" || w == "release") {
             c.kind = w == "press" ? ScriptCommand::Kind::Press
                                   : (w == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Release);
-            if (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y))
-                return fail(w + " takes two coordinates x y");
+            // A release may leave out where: it lets go where the pointer is.
+            const bool bare = words.size() == 1 && c.kind == ScriptCommand::Kind::Release;
+            c.atPointer = bare;
+            if (!bare && (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y)))
+                return fail(w + (c.kind == ScriptCommand::Kind::Release ? " takes two coordinates x y, or none"
+                                                                        : " takes two coordinates x y"));
         } else if (w == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             c.text = Rest(code, w);
@@ -122,7 +126,12 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands) {
             case ScriptCommand::Kind::Wait: runner.Wait(c.x); break;
             case ScriptCommand::Kind::Press: runner.Press(c.x, c.y); break;
             case ScriptCommand::Kind::Move: runner.Move(c.x, c.y); break;
-            case ScriptCommand::Kind::Release: runner.Release(c.x, c.y); break;
+            case ScriptCommand::Kind::Release:
+                if (c.atPointer)
+                    runner.Release(runner.pointerX(), runner.pointerY());
+                else
+                    runner.Release(c.x, c.y);
+                break;
             case ScriptCommand::Kind::Tap:
                 if (!runner.Tap(c.text)) warn(c, "no shown button '" + c.text + "'");
                 break;

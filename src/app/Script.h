@@ -7,7 +7,8 @@ namespace zumlo {
 class GameRunner;
 
 // One line of a play script. Coordinates are UI local units (origin at the screen centre, y up).
-//   wait <seconds>            press|move|release <x> <y>     tap <button name or label text>
+//   wait <seconds>            press|move <x> <y>             release [<x> <y>]
+//   tap <button name or label text>
 //   drag <slot> <row> <col>   pref <key> <integer>           screenshot <file.png>
 //   dump <file.json>          quit                           # a comment; blank lines are skipped
 struct ScriptCommand {
@@ -16,6 +17,7 @@ struct ScriptCommand {
     float x = 0, y = 0;     // press, move, release; wait: x = seconds
     int slot = 0, row = 0, col = 0, value = 0;
     std::string text;       // tap: target; pref: key; screenshot, dump: file
+    bool atPointer = false;  // release without a position
     int line = 0;
 };
 

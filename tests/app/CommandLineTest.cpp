@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"wait 1e9\n", false, "line 1: wait"},
                       ScriptCase{"press 1\n", false, "line 1: press"},
                       ScriptCase{"move 1 2 3\n", false, "line 1: move"},
+                      ScriptCase{"press 1 2\nrelease\n", true, ""},
+                      ScriptCase{"release 4\n", false, "line 1: release"},
                       ScriptCase{"tap\n", false, "line 1: tap"},
                       ScriptCase{"drag 3 0 0\n", false, "line 1: drag"},
                       ScriptCase{"drag 0 6 0\n", false, "line 1: drag"},

@@ -118,8 +118,9 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
     const auto j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_GT(j["score"].get<int>(), 0) << j.dump();
-    EXPECT_TRUE(j["saveFile"]["exists"].get<bool>()) << j.dump();
-    EXPECT_EQ(j["board"].size(), 6u);
+    EXPECT_TRUE(j["saveFile"].get<bool>()) << j.dump();
+    EXPECT_FALSE(j["board"].empty()) << j.dump();
+    EXPECT_EQ(j["cells"].size(), 36u);
 }
 
 TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
