@@ -18,6 +18,9 @@ std::function<double()> GameClockUnlessGiven(std::function<double()> clock) {
 }  // namespace
 
 void RecordingAudio::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    // Dropping the older half at once keeps the cost per sound constant.
+    if (limit_ > 0 && played_.size() >= limit_)
+        played_.erase(played_.begin(), played_.begin() + static_cast<long>(played_.size() - limit_ / 2));
     played_.push_back({clip ? clip->name : std::string(), volume, clock_()});
 }
 

@@ -27,6 +27,8 @@ public:
 
     const std::vector<PlayedSound>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
+    // Keep at most about this many of the latest sounds (0: all). For long-running windows.
+    void SetLimit(size_t maxSounds) { limit_ = maxSounds; }
     const std::string& musicClip() const { return musicClip_; }
     bool musicPlaying() const { return musicPlaying_; }
     bool musicLoops() const { return musicLoop_; }
@@ -35,6 +37,7 @@ public:
 private:
     std::function<double()> clock_;
     std::vector<PlayedSound> played_;
+    size_t limit_ = 0;
     std::string musicClip_;
     bool musicPlaying_ = false, musicLoop_ = false;
     float musicVolume_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/sdl/IconGlyphs.h"
+#include "platform/sdl/ViewMapping.h"
 
 namespace zumlo {
 
@@ -47,15 +48,14 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    const float ortho = frame.orthographicSize > 0 ? frame.orthographicSize : 1.0f;
-    const float ppu = static_cast<float>(heightPx) / (2.0f * ortho);
-    const float originX = static_cast<float>(widthPx) * 0.5f, originY = static_cast<float>(heightPx) * 0.5f;
+    const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
+    const float ppu = view.pixelsPerUnit;
 
     for (const DrawItem& item : frame.items) {
         if (item.color.a <= 0.0f) continue;
         sdl::Placement place;
-        place.cx = originX + item.x * ppu;
-        place.cy = originY - item.y * ppu;
+        place.cx = view.PixelX(item.x);
+        place.cy = view.PixelY(item.y);
         if (item.angle != 0.0f) {
             place.cosA = std::cos(item.angle * kDegToRad);
             place.sinA = std::sin(item.angle * kDegToRad);

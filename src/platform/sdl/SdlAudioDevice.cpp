@@ -1,0 +1,191 @@
+#include "platform/sdl/SdlAudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace zumlo {
+
+namespace {
+constexpr int kMusicChannel = 0;
+constexpr int kStartChannels = 16, kMaxChannels = 64;
+constexpr size_t kMaxChunks = 64;
+constexpr size_t kMaxRecorded = 4096;
+}  // namespace
+
+struct SdlAudioDevice::State {
+    struct Entry {
+        AudioClipPtr clip;             // keeps the samples alive while the mixer reads them
+        std::vector<Uint8> converted;  // the samples in the device's format, when it is not the clip's
+        Mix_Chunk* chunk = nullptr;
+        uint64_t lastUse = 0;
+    };
+
+    bool subsystem = false, open = false;
+    std::string error;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    std::unordered_map<const AudioClip*, Entry> chunks;
+    uint64_t uses = 0;
+
+    ~State() {
+        if (open) {
+            Mix_HaltChannel(-1);
+            for (auto& [clip, e] : chunks) Mix_FreeChunk(e.chunk);
+            chunks.clear();
+            Mix_CloseAudio();
+        }
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool Playing(const Mix_Chunk* chunk) const {
+        const int n = Mix_AllocateChannels(-1);
+        for (int ch = 0; ch < n; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+        return false;
+    }
+
+    void EvictOne() {
+        auto victim = chunks.end();
+        for (auto it = chunks.begin(); it != chunks.end(); ++it)
+            if (!Playing(it->second.chunk) && (victim == chunks.end() || it->second.lastUse < victim->second.lastUse))
+                victim = it;
+        if (victim == chunks.end()) return;  // all of them are sounding: grow for now
+        Mix_FreeChunk(victim->second.chunk);
+        chunks.erase(victim);
+    }
+
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
+        if (auto it = chunks.find(clip.get()); it != chunks.end()) {
+            it->second.lastUse = ++uses;
+            return it->second.chunk;
+        }
+        // Whole stereo frames only: a stray half frame would swap the channels of what follows.
+        const size_t samples = clip->samples.size() & ~static_cast<size_t>(1);
+        if (samples == 0 || samples * sizeof(int16_t) > 0x7fffffffu) return nullptr;
+        if (chunks.size() >= kMaxChunks) EvictOne();
+
+        Entry e;
+        e.clip = clip;
+        Uint8* data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data()));
+        Uint32 bytes = static_cast<Uint32>(samples * sizeof(int16_t));
+        SDL_AudioCVT cvt;
+        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, 44100, format, static_cast<Uint8>(channels), frequency);
+        if (built < 0) return nullptr;
+        if (built > 0) {
+            cvt.len = static_cast<int>(bytes);
+            e.converted.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
+            std::memcpy(e.converted.data(), data, bytes);
+            cvt.buf = e.converted.data();
+            if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+            e.converted.resize(static_cast<size_t>(cvt.len_cvt));
+            data = e.converted.data();
+            bytes = static_cast<Uint32>(cvt.len_cvt);
+        }
+        e.chunk = Mix_QuickLoad_RAW(data, bytes);
+        if (!e.chunk) return nullptr;
+        e.lastUse = ++uses;
+        // The entry's vector moves into the map without reallocating, so the chunk's pointer stays valid.
+        return chunks.emplace(clip.get(), std::move(e)).first->second.chunk;
+    }
+
+    // A channel that is silent, with its volume set before it starts (no burst at the old volume).
+    int FreeChannel() {
+        int n = Mix_AllocateChannels(-1);
+        for (int ch = kMusicChannel + 1; ch < n; ++ch)
+            if (!Mix_Playing(ch)) return ch;
+        if (n >= kMaxChannels) return -1;
+        Mix_AllocateChannels(std::min(n * 2, kMaxChannels));
+        return n;
+    }
+};
+
+SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
+    : state_(std::make_unique<State>()),
+      recorder_(clock ? std::move(clock) : std::function<double()>([] { return Time::timeAsDouble; })) {
+    recorder_.SetLimit(kMaxRecorded);
+    State& s = *state_;
+    s.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!s.subsystem) {
+        s.error = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+        s.error = Mix_GetError();
+    } else {
+        s.open = true;
+        Mix_QuerySpec(&s.frequency, &s.format, &s.channels);
+        Mix_AllocateChannels(kStartChannels);
+        Mix_ReserveChannels(kMusicChannel + 1);
+    }
+    if (!s.open) {
+        if (s.error.empty()) s.error = "unknown error";
+        Log::Write("Sound off: " + s.error);
+    }
+}
+
+SdlAudioDevice::~SdlAudioDevice() = default;
+
+bool SdlAudioDevice::open() const { return state_->open; }
+const std::string& SdlAudioDevice::openError() const { return state_->error; }
+size_t SdlAudioDevice::cachedClips() const { return state_->chunks.size(); }
+
+int SdlAudioDevice::playingOneShots() const {
+    if (!state_->open) return 0;
+    int playing = 0;
+    const int n = Mix_AllocateChannels(-1);
+    for (int ch = kMusicChannel + 1; ch < n; ++ch) playing += Mix_Playing(ch) ? 1 : 0;
+    return playing;
+}
+
+bool SdlAudioDevice::musicPlaying() const {
+    return state_->open && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
+}
+
+int SdlAudioDevice::MixerVolume(float volume) {
+    if (!(volume > 0)) return 0;  // NaN too
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudioDevice::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    recorder_.PlayOneShot(clip, volume);
+    State& s = *state_;
+    const int v = MixerVolume(volume);
+    if (!s.open || !clip || v == 0) return;
+    Mix_Chunk* chunk = s.ChunkFor(clip);
+    if (!chunk) return;
+    const int ch = s.FreeChannel();
+    if (ch < 0) return;  // that many sounds at once: one more would not be heard anyway
+    Mix_Volume(ch, v);
+    Mix_PlayChannel(ch, chunk, 0);
+}
+
+void SdlAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
+    recorder_.PlayMusic(clip, volume, loop);
+    State& s = *state_;
+    if (!s.open) return;
+    Mix_HaltChannel(kMusicChannel);
+    if (!clip) return;
+    Mix_Chunk* chunk = s.ChunkFor(clip);
+    if (!chunk) return;
+    Mix_Volume(kMusicChannel, MixerVolume(volume));
+    Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::StopMusic() {
+    recorder_.StopMusic();
+    if (state_->open) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudioDevice::PauseMusic() {
+    recorder_.PauseMusic();
+    if (state_->open) Mix_Pause(kMusicChannel);
+}
+
+}  // namespace zumlo

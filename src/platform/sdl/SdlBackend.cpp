@@ -1,0 +1,233 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/FramePacing.h"
+#include "platform/sdl/LinkPolicy.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/SdlDraw.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/ui/Camera.h"
+
+namespace zumlo {
+
+namespace {
+
+double Now() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+Uint32 Milliseconds(double seconds) { return static_cast<Uint32>(std::lround(std::max(seconds, 0.0) * 1000.0)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+SdlHaptics::SdlHaptics() {
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    if (!subsystem_ || SDL_NumHaptics() <= 0) return;
+    SDL_Haptic* h = SDL_HapticOpen(0);
+    if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+        haptic_ = h;
+        return;
+    }
+    if (h) SDL_HapticClose(h);
+}
+
+SdlHaptics::~SdlHaptics() {
+    if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+void SdlHaptics::Vibrate(int milliseconds, int amplitude) {
+    if (!haptic_ || milliseconds <= 0) return;
+    const float strength = static_cast<float>(std::clamp(amplitude, 1, 255)) / 255.0f;
+    SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength, static_cast<Uint32>(std::min(milliseconds, 5000)));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct SdlBackend::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string rendererName;
+    std::unique_ptr<SdlDraw> draw;
+    std::unique_ptr<OffscreenRenderer> offscreen;
+    std::unique_ptr<SdlAudioDevice> audio;
+    std::unique_ptr<SdlHaptics> haptics;
+
+    sdl::InputTranslator input{0, 0};
+    std::deque<SDL_Event> taken;  // events the idle wait took off SDL's queue, for the next PollInput
+    sdl::FrameClock clock;
+    double frameStart = 0;
+    bool redraw = true;
+    bool screenSaverOff = false;
+    int64_t presented = 0;
+    std::string lastURL;
+
+    ~State() {
+        draw.reset();  // its textures belong to the renderer
+        offscreen.reset();
+        audio.reset();
+        haptics.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void Handle(const SDL_Event& e, FrameInput& out) {
+        const unsigned needs = input.Translate(e, out);
+        if (needs & sdl::kRedraw) redraw = true;
+        if (needs & sdl::kDeviceReset) {
+            draw.reset();
+            draw = std::make_unique<SdlDraw>(renderer);
+        }
+        if (needs & sdl::kResized) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            input.SetWindowSize(w, h);
+        }
+    }
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
+
+    SdlBackendOptions opts = options;
+    if (opts.width <= 0 || opts.height <= 0 || opts.width > 16384 || opts.height > 16384) {
+        Log::Write("Window size " + std::to_string(opts.width) + "x" + std::to_string(opts.height) +
+                   " is not usable; using 540x960");
+        opts.width = 540;
+        opts.height = 960;
+    }
+    state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                     opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!state->window) return fail("cannot open the window");
+    SDL_SetWindowMinimumSize(state->window, 90, 160);
+
+    const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!state->renderer) return fail("cannot create a renderer for the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(state->renderer, &info) == 0 && info.name) state->rendererName = info.name;
+    state->draw = std::make_unique<SdlDraw>(state->renderer);
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(state->window, &w, &h);
+    state->input.SetWindowSize(w > 0 ? w : opts.width, h > 0 ? h : opts.height);
+    // No text entry in this game; on some desktops an active one brings up an input method window.
+    SDL_StopTextInput();
+
+    state->audio = std::make_unique<SdlAudioDevice>();
+    state->haptics = std::make_unique<SdlHaptics>();
+    state->clock.Reset(Now());
+    state->frameStart = Now();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SdlBackend::~SdlBackend() = default;
+
+int SdlBackend::screenWidth() const { return state_->input.windowWidth(); }
+int SdlBackend::screenHeight() const { return state_->input.windowHeight(); }
+
+int SdlBackend::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &w, &h);
+    return w;
+}
+
+int SdlBackend::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &w, &h);
+    return h;
+}
+
+int64_t SdlBackend::framesPresented() const { return state_->presented; }
+const std::string& SdlBackend::lastOpenedURL() const { return state_->lastURL; }
+const std::string& SdlBackend::rendererName() const { return state_->rendererName; }
+SdlAudioDevice& SdlBackend::sdlAudio() { return *state_->audio; }
+AudioDevice& SdlBackend::audio() { return *state_->audio; }
+HapticDevice& SdlBackend::haptics() { return *state_->haptics; }
+
+void SdlBackend::PollInput(FrameInput& out) {
+    State& s = *state_;
+    out = FrameInput{};
+    while (!s.taken.empty()) {
+        const SDL_Event e = s.taken.front();
+        s.taken.pop_front();
+        s.Handle(e, out);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) s.Handle(e, out);
+}
+
+float SdlBackend::FrameDelta() { return static_cast<float>(state_->clock.Advance(Now())); }
+
+void SdlBackend::Present(const DrawList& frame, bool changed) {
+    State& s = *state_;
+    const bool keepAwake = Screen::sleepTimeout == Screen::NeverSleep;
+    if (keepAwake != s.screenSaverOff) {
+        keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        s.screenSaverOff = keepAwake;
+    }
+    if (!changed && !s.redraw) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;  // minimised
+    s.draw->Draw(frame, w, h);
+    SDL_RenderPresent(s.renderer);
+    s.redraw = false;
+    ++s.presented;
+}
+
+void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle) {
+    State& s = *state_;
+    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle);
+    if (const Uint32 ms = Milliseconds(d.sleepSeconds); ms > 0) SDL_Delay(ms);
+    if (const Uint32 ms = Milliseconds(d.waitForEventSeconds); ms > 0) {
+        const double before = Now();
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) s.taken.push_back(e);
+        s.clock.NoteIdleSleep(Now() - before);
+    }
+    s.frameStart = Now();
+}
+
+bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {
+    State& s = *state_;
+    if (!s.offscreen) s.offscreen = std::make_unique<OffscreenRenderer>();
+    std::string error;
+    if (!s.offscreen->SavePng(frame, screenWidth(), screenHeight(), pngPath, &error)) {
+        Log::Write("Screenshot failed: " + error);
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+    if (!sdl::IsOpenableURL(url)) {
+        Log::Write("Refused to open link: " + sdl::LoggableURL(url));
+        return;
+    }
+    state_->lastURL = url;
+    Log::Write("Open URL " + url);
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Write(std::string("Cannot open link: ") + SDL_GetError());
+}
+
+void SdlBackend::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Write(std::string("Clipboard unavailable: ") + SDL_GetError());
+}
+
+}  // namespace zumlo
