@@ -42,7 +42,7 @@ public:
     static inline float initLatency = 0.3f;
 
     static void Init(std::function<void()> onInitComplete);
-    static bool IsInitialized() { return initialized_; }
+    static bool IsInitialized();
     static void ActivateApp();
     static void LogAppEvent(const std::string& name, std::optional<float> valueToSum = std::nullopt,
                             const std::map<std::string, std::string>& parameters = {});
@@ -50,9 +50,6 @@ public:
     // Runs due completions; called every frame by the service's own scene object.
     static void Pump();
     static void ResetForTests();
-
-private:
-    static inline bool initialized_ = false;
 };
 
 }  // namespace zumlo

@@ -17,7 +17,6 @@ public:
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
 
     static std::string DigestKeyFor(const std::string& key);  // where the digest of `key` is kept
     static std::string KeyFilePath();
