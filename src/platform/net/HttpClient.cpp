@@ -1,0 +1,194 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace zumlo::net {
+
+struct HttpRequest::Impl {
+    CURL* easy = nullptr;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+struct MultiState {
+    CURLM* multi = nullptr;
+    std::vector<HttpRequest*> running;
+    bool localOnly = false;
+
+    MultiState() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+    }
+    ~MultiState() {
+        // Requests still held elsewhere clean up their own handles; the multi handle goes last.
+        if (multi) curl_multi_cleanup(multi);
+        curl_global_cleanup();
+    }
+};
+
+MultiState& state() {
+    static MultiState s;
+    return s;
+}
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* req = static_cast<HttpRequest*>(user);
+    const size_t n = size * count;
+    auto& body = req->writableResponse().body;
+    if (body.size() + n > Http::MaxBodyBytes) {
+        req->impl()->tooLarge = true;
+        return 0;  // makes libcurl end the transfer with a write error
+    }
+    body.append(data, n);
+    return n;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool isLoopback(const std::string& host) {
+    const std::string h = lower(host);
+    return h == "localhost" || h == "127.0.0.1" || h == "::1" || h == "[::1]";
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest(std::string url) : url_(std::move(url)), impl_(std::make_unique<Impl>()) {}
+
+HttpRequest::~HttpRequest() {
+    if (impl_ && impl_->easy) {
+        MultiState& s = state();
+        curl_multi_remove_handle(s.multi, impl_->easy);
+        curl_easy_cleanup(impl_->easy);
+        impl_->easy = nullptr;
+        std::erase(s.running, this);
+    }
+}
+
+void HttpRequest::finish(bool networkError, std::string error) {
+    done_ = true;
+    response_.networkError = networkError;
+    response_.error = std::move(error);
+    if (networkError) response_.body.clear();
+    if (impl_->easy) {
+        MultiState& s = state();
+        curl_multi_remove_handle(s.multi, impl_->easy);
+        curl_easy_cleanup(impl_->easy);
+        impl_->easy = nullptr;
+        std::erase(s.running, this);
+    }
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
+    auto req = std::make_shared<HttpRequest>(url);
+    const std::string scheme = lower(url.substr(0, url.find(':')));
+    if ((scheme != "http" && scheme != "https") || url.find("://") == std::string::npos) {
+        req->finish(true, "not an http or https address: " + url);
+        return req;
+    }
+    MultiState& s = state();
+    const std::string host = Http::HostOf(url);
+    if (host.empty()) {
+        req->finish(true, "malformed address: " + url);
+        return req;
+    }
+    if (s.localOnly && !isLoopback(host)) {
+        req->finish(true, "outside network switched off; not fetching " + host);
+        return req;
+    }
+    if (!s.multi) {
+        req->finish(true, "HTTP client unavailable");
+        return req;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        req->finish(true, "HTTP client unavailable");
+        return req;
+    }
+    const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, 10000L));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A loopback-only run must not be redirected to the outside.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, s.localOnly ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zumlo/1.0");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->impl_->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
+    if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        req->finish(true, "HTTP client could not start the transfer");
+        return req;
+    }
+    req->impl_->easy = easy;
+    s.running.push_back(req.get());
+    return req;
+}
+
+namespace Http {
+
+void Poll() {
+    MultiState& s = state();
+    if (!s.multi || s.running.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(s.multi, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        HttpRequest* req = nullptr;
+        for (HttpRequest* r : s.running)
+            if (r->impl()->easy == easy) req = r;
+        if (!req) continue;
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            req->writableResponse().status = status;
+            req->finish(false, "");
+        } else if (req->impl()->tooLarge) {
+            req->finish(true, "reply larger than " + std::to_string(MaxBodyBytes) + " bytes");
+        } else {
+            const char* buf = req->impl()->errorBuffer;
+            req->finish(true, buf[0] ? std::string(buf) : std::string(curl_easy_strerror(code)));
+        }
+    }
+}
+
+size_t Active() { return state().running.size(); }
+
+void SetLocalOnly(bool on) { state().localOnly = on; }
+bool LocalOnly() { return state().localOnly; }
+
+std::string HostOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return "";
+    std::string host;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* h = nullptr;
+        if (curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h) {
+            host = h;
+            curl_free(h);
+        }
+    }
+    curl_url_cleanup(u);
+    return host;
+}
+
+}  // namespace Http
+
+}  // namespace zumlo::net
