@@ -1,0 +1,97 @@
+#include "presentation/Pause_Handler.h"
+
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#include "presentation/Color_Handler.h"
+#include "presentation/MainMenu_Handler.h"
+#include "presentation/PrefKeys.h"
+#include "presentation/SaveManager.h"
+#include "presentation/ScreenCalls.h"
+
+namespace zumlo {
+
+void Pause_Handler::Start() {
+    if (!_instance) _instance = this;
+    gameObject()->SetActive(false);
+}
+
+void Pause_Handler::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+const InvokeMap* Pause_Handler::invokables() const {
+    static const InvokeMap m = MakeInvokeMap<Pause_Handler>({
+        {"DisableScreenDelay", &Pause_Handler::DisableScreenDelay},
+        {"GotoHomeScreen", &Pause_Handler::GotoHomeScreen},
+    });
+    return &m;
+}
+
+void Pause_Handler::EnableScreen(bool _enable) {
+    gameObject()->SetActive(_enable);
+    if (_enable) {
+        ShowBtns();
+        SetVolumeBtn();
+    }
+}
+
+void Pause_Handler::SetVolumeBtn() {
+    if (_volumeSprite) _volumeSprite->spriteName = PrefKeys::SoundOn() ? "Volume" : "Mute";
+}
+
+void Pause_Handler::ShowBtns() {
+    if (_backgroundAlpha) _backgroundAlpha->PlayForward();
+    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kBtnsAbove, kBtnsRest, _BtnsTweenPos->duration);
+}
+
+void Pause_Handler::HideBtns() {
+    if (_backgroundAlpha) _backgroundAlpha->PlayReverse();
+    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kBtnsRest, kBtnsBelow, _BtnsTweenPos->duration);
+}
+
+void Pause_Handler::DisableScreenDelay() { gameObject()->SetActive(false); }
+
+void Pause_Handler::PlayBtn() {
+    ScreenCalls::LightHaptic();
+    ScreenCalls::Click();
+    HideBtns();
+    Invoke("DisableScreenDelay", kCloseDelay);
+}
+
+void Pause_Handler::ReplayBtn() {
+    ScreenCalls::LightHaptic();
+    SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
+    if (GameManager::_instance) GameManager::_instance->StartGame();
+    ScreenCalls::Click();
+    HideBtns();
+    Invoke("DisableScreenDelay", kCloseDelay);
+}
+
+void Pause_Handler::HomeBtn() {
+    ScreenCalls::LightHaptic();
+    ScreenCalls::Click();
+    HideBtns();
+    Invoke("DisableScreenDelay", kCloseDelay);
+    Invoke("GotoHomeScreen", kHomeDelay);
+}
+
+void Pause_Handler::GotoHomeScreen() {
+    if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->EnableScreen(true);
+}
+
+void Pause_Handler::VolumeBtn() {
+    ScreenCalls::LightHaptic();
+    PrefKeys::ToggleVolume();
+    SetVolumeBtn();
+    ScreenCalls::Click();
+}
+
+void Pause_Handler::ThemeBtn() {
+    ScreenCalls::LightHaptic();
+    if (Color_Handler::_instance) Color_Handler::_instance->ChangeTheme();
+    ScreenCalls::Click();
+}
+
+}  // namespace zumlo

@@ -1,0 +1,35 @@
+#include "presentation/ShakeEffect.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace zumlo {
+
+void ShakeEffect::Awake() {
+    if (!instance) instance = this;
+}
+
+void ShakeEffect::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ShakeEffect::StartShake() {
+    shake = kShakeTime;
+    shakeAmount = kShakeAmount;
+    decreaseFactor = 1;
+    setEnabled(true);
+}
+
+void ShakeEffect::Update() {
+    if (shake > 0) {
+        transform().localPosition = Random::insideUnitSphere() * shakeAmount;
+        shake -= Time::deltaTime * decreaseFactor;
+    } else {
+        shake = 0;
+        transform().localPosition = Vec3::zero();
+        setEnabled(false);
+    }
+}
+
+}  // namespace zumlo
