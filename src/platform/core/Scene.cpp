@@ -173,7 +173,8 @@ void Scene::runStarts() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started || c->destroyPending || !c->alive() || !c->isActiveAndEnabled()) continue;
+        if (c->started || c->destroyPending || !c->alive() || c->gameObject()->destroyPending_) continue;
+        if (!c->isActiveAndEnabled()) continue;
         c->started = true;
         c->Start();
     }

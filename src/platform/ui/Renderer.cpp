@@ -12,7 +12,7 @@ namespace zumlo {
 namespace {
 
 void collect(const GameObject* o, DrawList& out) {
-    if (!o->activeSelf() || o->destroyPending()) return;
+    if (!o->activeSelf() || o->destroyPending() || o->isTemplate()) return;
     const Transform& t = o->transform;
     for (auto& c : o->components()) {
         if (!c->enabled() || c->destroyPending) continue;

@@ -4,6 +4,10 @@
 
 namespace zumlo {
 
+namespace {
+constexpr float kEndSlack = 1e-5f;
+}  // namespace
+
 void Tween::Play(bool forward) {
     forward_ = forward;
     setEnabled(true);
@@ -26,8 +30,9 @@ void Tween::Update() {
     bool finished = false;
     switch (style) {
         case LoopStyle::Once:
-            if (factor_ >= 1 || factor_ <= 0) {
-                factor_ = factor_ >= 1 ? 1.0f : 0.0f;
+            // The slack absorbs the rounding of summed frame steps, so a 1 s tween ends on its 60th frame.
+            if (forward_ ? factor_ >= 1 - kEndSlack : factor_ <= kEndSlack) {
+                factor_ = forward_ ? 1.0f : 0.0f;
                 finished = true;
             }
             break;
