@@ -1,0 +1,98 @@
+// Frame pacing, the game clock of the window, and which links the window hands to the desktop.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/FramePacing.h"
+#include "platform/sdl/LinkPolicy.h"
+
+namespace zumlo {
+namespace {
+
+using sdl::DecidePace;
+using sdl::kIdleWakeSeconds;
+using sdl::kMaxFrameDelta;
+
+TEST(FramePacing, SleepsTheRestOfTheFrameAndWaitsForInputOnlyWhenIdle) {
+    struct Case {
+        const char* what;
+        double since;
+        int rate;
+        bool idle;
+        double sleep, wait;
+    } cases[] = {
+        {"busy frame, early", 0.004, 60, false, 1.0 / 60 - 0.004, 0},
+        {"busy frame, late", 0.030, 60, false, 0, 0},
+        {"30 per second", 0.010, 30, false, 1.0 / 30 - 0.010, 0},
+        {"no rate set means 60", 0.0, 0, false, 1.0 / 60, 0},
+        {"negative rate means 60", 0.0, -1, false, 1.0 / 60, 0},
+        {"idle: pace, then wait for input until the wake-up", 0.002, 60, true, 1.0 / 60 - 0.002,
+         kIdleWakeSeconds - 1.0 / 60},
+        {"idle after a long frame", 0.2, 60, true, 0, kIdleWakeSeconds - 0.2},
+        {"idle after a frame longer than the wake-up", 0.4, 60, true, 0, 0},
+        {"clock went backwards", -1.0, 60, false, 1.0 / 60, 0},
+    };
+    for (const Case& c : cases) {
+        const sdl::PaceDecision d = DecidePace(c.since, c.rate, c.idle);
+        EXPECT_NEAR(d.sleepSeconds, c.sleep, 1e-9) << c.what;
+        EXPECT_NEAR(d.waitForEventSeconds, c.wait, 1e-9) << c.what;
+        // However the wait is split, an idle window wakes up in time for delayed calls.
+        EXPECT_LE(std::max(c.since, 0.0) + d.sleepSeconds + d.waitForEventSeconds,
+                  std::max({kIdleWakeSeconds, c.since, 1.0 / 60}) + 1e-9)
+            << c.what;
+    }
+}
+
+TEST(FrameClock, CutsStallsButKeepsTimeSpentAsleepWhileIdle) {
+    sdl::FrameClock clock(10.0);
+    EXPECT_NEAR(clock.Advance(10.016), 0.016, 1e-9);
+    // A stall (the window was dragged) is cut down.
+    EXPECT_NEAR(clock.Advance(12.0), kMaxFrameDelta, 1e-9);
+    // Sleeping on purpose while idle is real game time: delayed calls must fall due on time.
+    clock.NoteIdleSleep(0.24);
+    EXPECT_NEAR(clock.Advance(12.25), 0.25, 1e-9);
+    // The allowance is spent: the next stall is cut again.
+    EXPECT_NEAR(clock.Advance(13.0), kMaxFrameDelta, 1e-9);
+    // A clock that steps back gives no negative frame.
+    EXPECT_EQ(clock.Advance(12.0), 0.0);
+    clock.Reset(20.0);
+    EXPECT_NEAR(clock.Advance(20.01), 0.01, 1e-9);
+}
+
+TEST(LinkPolicy, OpensWebAddressesOnly) {
+    struct Case {
+        const char* url;
+        bool open;
+    } cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.zumlo.game", true},
+        {"http://example.com", true},
+        {"HTTPS://Example.com/Privacy", true},
+        {"https://example.com:8443/a#b", true},
+        {"https://user@example.com/", true},
+        {"market://details?id=com.zumlo.game", false},
+        {"itms-apps://itunes.apple.com/developer/id1", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"--help", false},
+        {"", false},
+        {"https://", false},
+        {"https:///path-without-host", false},
+        {"https://user@/", false},
+        {"https://:80/", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--new-window", false},
+        {"https://example.com/\x7f", false},
+        {" https://example.com", false},
+        {"httpsx://example.com", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::IsOpenableURL(c.url), c.open) << c.url;
+    EXPECT_FALSE(sdl::IsOpenableURL("https://example.com/" + std::string(3000, 'a')));
+}
+
+TEST(LinkPolicy, LoggedLinksStayOnOneShortLine) {
+    EXPECT_EQ(sdl::LoggableURL("file:///x\n\ty"), "file:///x??y");
+    const std::string logged = sdl::LoggableURL(std::string(500, 'a'));
+    EXPECT_EQ(logged, std::string(200, 'a') + "...");
+}
+
+}  // namespace
+}  // namespace zumlo
