@@ -29,7 +29,7 @@
 #include "services/Custom_IDN.h"
 #endif
 #if ZUMLO_LINK_OFFER
-#include "game/GameOver_Confirm_Handler.h"
+#include "services/GameOver_Confirm_Handler.h"
 #endif
 
 namespace zumlo {
@@ -37,7 +37,7 @@ namespace zumlo {
 namespace {
 void AllowInput() {
 #if ZUMLO_LINK_PIECES
-    if (InputManager::_instance) InputManager::_instance->canTakeInput = true;
+    if (InputManager::instance) InputManager::instance->canTakeInput = true;
 #endif
 }
 }  // namespace
@@ -145,7 +145,7 @@ void GameManager::GameOverDelay() {
     Custom_IDN::TriggerHaptic(TriggerType::Heavy);
 #endif
 #if ZUMLO_LINK_SCREENS
-    if (ShakeEffect::_instance) ShakeEffect::_instance->StartShake();
+    if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 #endif
 }
 

@@ -225,7 +225,7 @@ void GridManager::Update_Sum_Values() {
 
 void GridManager::Check_for_GameOver() {
 #if ZUMLO_LINK_PIECES
-    if (InputManager::_instance) InputManager::_instance->canTakeInput = true;
+    if (InputManager::instance) InputManager::instance->canTakeInput = true;
 #endif
     bool noneFits = true;
 #if ZUMLO_LINK_PIECES

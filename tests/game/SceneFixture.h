@@ -1,0 +1,79 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRunner.h"
+#include "game/GameManager.h"
+#include "game/GridElement.h"
+#include "game/GridManager.h"
+#include "game/HUD_Manager.h"
+#include "game/SumElement.h"
+#include "game/SumManager.h"
+#include "pieces/ShapeElement.h"
+#include "pieces/TileManager.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Widget.h"
+#include "presentation/Load_Manager.h"
+#include "presentation/SaveManager.h"
+
+namespace zumlo::gametest {
+
+struct Shape {
+    int kind;
+    std::vector<int> numbers;
+};
+
+// The whole game on the headless runner, with helpers that set up a position the way a resumed game
+// does: tiles on the board, shapes in the tray, a score.
+class SceneFixture : public ::testing::Test {
+protected:
+    void Boot(RunnerOptions options = {}) {
+        runner = std::make_unique<GameRunner>(std::move(options));
+        runner->Wait(0.1f);  // the board is built 0.02 s after start-up
+    }
+    void TearDown() override { runner.reset(); }
+
+    GameRunner& r() { return *runner; }
+    GameManager& game() { return *GameManager::_instance; }
+    GridManager& grid() { return *GridManager::_instance; }
+    GridElement* Cell(int row, int col) const { return GridManager::GridArray[row][col]; }
+    bool Occupied(int row, int col) const { return Cell(row, col)->HasChild(); }
+    std::string SaveFilePath() const { return r_const().dataDir() + "/GamePlay/Board.txt"; }
+    bool SaveExists() const { return Files::Exists(SaveFilePath()); }
+    std::string ScoreText() const { return HUD_Manager::_instance->_scoreLable->text; }
+    std::string BestText() const { return HUD_Manager::_instance->_bestScoreLable->text; }
+
+    // A position as a resumed game brings it: board rows top row first (0 = free), the tray, the score.
+    // Runs the full-board check, as a resume does.
+    void Position(const std::vector<std::vector<int>>& rowsTopFirst, const std::vector<Shape>& tray, int score) {
+        TileManager::_instance->DeleteAllShapes();
+        grid().ResetGrid();
+        SumManager::_instance->Reset();
+        r().Step();
+        SavedGame g;
+        g.Score = score;
+        const int n = static_cast<int>(rowsTopFirst.size());
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < static_cast<int>(rowsTopFirst[i].size()); ++c)
+                if (rowsTopFirst[i][c]) g.Grid.push_back({n - 1 - i, c, rowsTopFirst[i][c]});
+        for (const Shape& s : tray) g.ShapeArray.push_back({s.kind, s.numbers});
+        Load_Manager::_instance->Apply(g);
+        r().Step();
+    }
+    static std::vector<std::vector<int>> AllBut(const std::vector<std::pair<int, int>>& freeCells, int value) {
+        std::vector<std::vector<int>> rows(6, std::vector<int>(6, value));
+        for (auto [row, col] : freeCells) rows[5 - row][col] = 0;
+        return rows;
+    }
+
+    std::unique_ptr<GameRunner> runner;
+
+private:
+    const GameRunner& r_const() const { return *runner; }
+};
+
+}  // namespace zumlo::gametest
