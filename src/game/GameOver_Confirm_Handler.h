@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -26,6 +27,7 @@ public:
     static constexpr Vec3 BelowPosition{0, -720, 0};
     static constexpr float BarSpeed = 0.37f;  // bar fill per second of smoothed frame time
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

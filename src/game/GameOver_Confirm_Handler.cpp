@@ -1,0 +1,108 @@
+#include "game/GameOver_Confirm_Handler.h"
+
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/MainMenu_Handler.h"
+#include "services/Custom_IDN.h"
+
+namespace zumlo {
+
+void GameOver_Confirm_Handler::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void GameOver_Confirm_Handler::Start() { gameObject()->SetActive(false); }
+
+void GameOver_Confirm_Handler::Update() {
+    if (thisUpdate) thisUpdate();
+}
+
+void GameOver_Confirm_Handler::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
+    if (!_enable) return;
+    if (!Custom_IDN::isRewardedVideoAvailable()) {
+        endScheduled_ = false;
+        GotoGameOver(true);
+        return;
+    }
+    endScheduled_ = false;
+    closing_ = false;
+    thisUpdate = nullptr;
+    if (_barSprite) _barSprite->setFillAmount(1);
+    gameObject()->SetActive(true);
+    if (_tweenPos) _tweenPos->Begin(AbovePosition, ShownPosition, _tweenPos->duration);
+    Invoke("StartDecreaseBar", 0.5f);
+}
+
+void GameOver_Confirm_Handler::StartDecreaseBar() {
+    // The offer may already be over (closed, or continued) when the half second runs out.
+    if (endScheduled_ || !gameObject()->activeSelf()) return;
+    thisUpdate = [this] { DecreaseBar(); };
+}
+
+void GameOver_Confirm_Handler::DecreaseBar() {
+    if (!_barSprite) return;
+    _barSprite->setFillAmount(_barSprite->fillAmount() - Time::smoothDeltaTime * BarSpeed);
+    if (_barSprite->fillAmount() <= 0) GotoGameOver(false);
+}
+
+void GameOver_Confirm_Handler::OkBtn() {
+    if (GameManager::_instance) GameManager::_instance->ContinueBtn_Click();
+}
+
+void GameOver_Confirm_Handler::Close() {
+    if (closing_ || endScheduled_) return;
+    closing_ = true;
+    if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_Btn_Sound();
+    if (_tweenPos) _tweenPos->Begin(ShownPosition, BelowPosition, _tweenPos->duration);
+    Invoke("CloseSlideDone", 0.5f);
+}
+
+void GameOver_Confirm_Handler::CloseSlideDone() { GotoGameOver(false); }
+
+void GameOver_Confirm_Handler::ContinueGame() {
+    // A video that completes after the end was already decided changes nothing: the game is over.
+    if (endScheduled_) return;
+    thisUpdate = nullptr;
+    closing_ = false;
+    gameObject()->SetActive(false);
+    if (GameManager::_instance) GameManager::_instance->Continue();
+}
+
+void GameOver_Confirm_Handler::GotoGameOver(bool shouldDelay) {
+    // The bar can run out during the slide-out after "Close": the game ends once.
+    if (endScheduled_) return;
+    endScheduled_ = true;
+    thisUpdate = nullptr;
+    gameObject()->SetActive(false);
+    Invoke("GameOverConfirm", shouldDelay ? 1.0f : 0.0f);
+}
+
+void GameOver_Confirm_Handler::GameOverConfirm() {
+    if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->EnableScreen(true);
+    if (GameManager::_instance) GameManager::_instance->DealyGameOver();
+}
+
+const InvokeMap* GameOver_Confirm_Handler::invokables() const {
+    static const InvokeMap m = MakeInvokeMap<GameOver_Confirm_Handler>({
+        {"StartDecreaseBar", &GameOver_Confirm_Handler::StartDecreaseBar},
+        {"GameOverConfirm", &GameOver_Confirm_Handler::GameOverConfirm},
+        {"CloseSlideDone", &GameOver_Confirm_Handler::CloseSlideDone},
+    });
+    return &m;
+}
+
+void GameOver_Confirm_Handler::remap(const CloneMap& map) {
+    _tweenPos = map.map(_tweenPos);
+    _barSprite = map.map(_barSprite);
+    thisUpdate = nullptr;  // bound to the original
+}
+
+}  // namespace zumlo
