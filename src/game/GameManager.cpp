@@ -29,7 +29,7 @@
 #include "services/Custom_IDN.h"
 #endif
 #if ZUMLO_LINK_OFFER
-#include "services/GameOver_Confirm_Handler.h"
+#include "game/GameOver_Confirm_Handler.h"
 #endif
 
 namespace zumlo {

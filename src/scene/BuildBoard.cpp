@@ -88,6 +88,16 @@ void BuildBoard(SceneContext& ctx) {
 
     GameObject* bestObj = s.CreateObject("BestScore", hud);
     bestObj->transform.localPosition = {-150, 400, 0};
+    // Dark pills under the best score and the pause icon keep them readable on light and dark themes.
+    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {0, 0, 0, 85});
+    GameObject* bestPill = s.CreateObject("BestPill", bestObj);
+    bestPill->transform.localPosition = {-8, 0, 0};
+    auto* bestPillSprite = bestPill->AddComponent<Sprite>();
+    bestPillSprite->spriteName = "round";
+    bestPillSprite->width = 170;
+    bestPillSprite->height = 56;
+    bestPillSprite->depth = 39;
+    bestPillSprite->color = Color::From(pill);
     GameObject* cup = s.CreateObject("Cup", bestObj);
     cup->transform.localPosition = {-44, 0, 0};
     auto* cupSprite = cup->AddComponent<Sprite>();
@@ -110,6 +120,12 @@ void BuildBoard(SceneContext& ctx) {
 
     GameObject* pause = s.CreateObject("Pause", hud);
     pause->transform.localPosition = {200, 400, 0};
+    GameObject* pausePill = s.CreateObject("PausePill", pause);
+    auto* pausePillSprite = pausePill->AddComponent<Sprite>();
+    pausePillSprite->spriteName = "round";
+    pausePillSprite->width = pausePillSprite->height = 76;
+    pausePillSprite->depth = 39;
+    pausePillSprite->color = Color::From(pill);
     auto* pauseSprite = pause->AddComponent<Sprite>();
     pauseSprite->spriteName = "pause";
     pauseSprite->width = pauseSprite->height = 56;
