@@ -37,6 +37,11 @@ struct TobrekSettings {
     // The local ad network's behaviour per format (a resource name in the resources folder).
     std::string AdNetworkSettings = "adnetwork";
 
+    // Per-run replacements for the two addresses ("" = the asset's value); the test runner points them at
+    // the local machine so that no run reaches the outside network.
+    static inline std::string CountryLookupURLOverride;
+    static inline std::string RemoteSettingsURLOverride;
+
     // Loads the asset `name` (name + ".json") from `folder`. A missing or damaged file writes one log line
     // and gives the defaults; a member of the wrong type writes one line and keeps its default.
     static std::shared_ptr<const TobrekSettings> Load(const std::string& folder, const std::string& name = "TobrekSettings");
