@@ -7,6 +7,7 @@
 #include "app/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/device/Share.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Files.h"
@@ -62,9 +63,21 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     engine_ = std::make_unique<Engine>(*backend_);
     ctx_ = std::make_unique<SceneContext>(engine_->scene());
     BuildGameScene(*ctx_, setup.resourcesDir.empty() ? DefaultResourcesDir() : setup.resourcesDir);
+
+    // The share action takes its picture of the screen from this run's last frame.
+    ShareAction::SetScreenCapture([this](std::vector<uint8_t>& png) {
+        const std::string path = dataDir_ + "/.share-capture.png";
+        if (!engine_ || !engine_->SaveScreenshot(path)) return false;
+        auto bytes = Files::ReadAll(path);
+        Files::Delete(path);
+        if (!bytes) return false;
+        png.assign(bytes->begin(), bytes->end());
+        return !png.empty();
+    });
 }
 
 GameRunner::~GameRunner() {
+    ShareAction::SetScreenCapture(nullptr);
     ctx_.reset();
     engine_.reset();
     backend_.reset();
