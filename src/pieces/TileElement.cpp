@@ -168,7 +168,7 @@ bool TileElement::canPlace() {
             }
         }
     }
-    if (!kept || kept->transform().childCount() > 0) return false;
+    if (!kept || kept->HasChild()) return false;
     hit_Obj = &kept->transform();
     return true;
 }
