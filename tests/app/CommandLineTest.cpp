@@ -20,7 +20,9 @@ TEST_P(OptionsTable, AcceptsGoodAndNamesBad) {
     Options o;
     std::string error;
     EXPECT_EQ(ParseOptions(c.args, o, &error), c.ok) << error;
-    if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +67,9 @@ TEST_P(ScriptTable, BadLinesAreNamedByNumber) {
     std::vector<ScriptCommand> out;
     std::string error;
     EXPECT_EQ(ParseScript(c.source, out, &error), c.ok) << error;
-    if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,7 +21,7 @@ struct Result {
     std::string output;
 };
 
-Result Run(const std::string& command) {
+Result RunCommand(const std::string& command) {
     Result r;
     FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return r;
@@ -82,7 +82,7 @@ TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
         {"--headless --script " + File("bad.txt", "wait 1\njump 3\n"), "line 2: unknown command 'jump'"},
     };
     for (const auto& c : cases) {
-        const Result r = Run(Game(c.args));
+        const Result r = RunCommand(Game(c.args));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << "\n" << r.output;
     }
@@ -90,7 +90,7 @@ TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
 }
 
 TEST_F(Binary, HelpListsTheOptions) {
-    const Result r = Run(std::string(ZUMLO_BINARY) + " --help");
+    const Result r = RunCommand(std::string(ZUMLO_BINARY) + " --help");
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--data-dir", "--seed", "--script", "--screenshot", "--dump-state"})
         EXPECT_NE(r.output.find(o), std::string::npos) << o;
@@ -108,7 +108,7 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
                                     "screenshot " + shot + "\n"
                                     "dump " + state + "\n"
                                     "quit\n");
-    const Result r = Run(Game("--headless --seed 3 --script " + script));
+    const Result r = RunCommand(Game("--headless --seed 3 --script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
     EXPECT_GT(Colours(shot, &w, &h), 8);
@@ -124,10 +124,10 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
 }
 
 TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
-    if (Run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string shot = (dir / "window.png").string();
     const std::string script = File("window.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
-    const Result r = Run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
                          Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
