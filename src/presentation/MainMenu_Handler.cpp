@@ -1,11 +1,7 @@
 #include "presentation/MainMenu_Handler.h"
 
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -21,27 +17,6 @@
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
-
-namespace {
-
-// "Score" of the saved game, truncated towards zero; nothing when the text is not a document with a
-// usable number there (the menu then shows the score in memory).
-std::optional<int> SavedScore(const std::string& text) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    const auto it = doc.find("Score");
-    if (it == doc.end() || !it->is_number()) return std::nullopt;
-    if (it->is_number_integer()) {
-        const auto v = it->get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    const double v = std::trunc(it->get<double>());
-    if (!std::isfinite(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-}  // namespace
 
 void MainMenu_Handler::Start() {
     if (!_instance) _instance = this;
@@ -65,9 +40,9 @@ void MainMenu_Handler::OnDestroy() {
 
 void MainMenu_Handler::EnableScreen(bool _enable) {
     GameManager* game = GameManager::_instance;
+    // The saved score, read through the checked reader: a damaged file shows the score in memory instead.
     std::optional<int> saved;
-    if (SaveManager::isFileExist(SaveManager::kFolder, SaveManager::kFile))
-        if (auto text = SaveManager::ReadFile(SaveManager::kFolder, SaveManager::kFile)) saved = SavedScore(*text);
+    if (SaveManager::isFileExist(SaveManager::kFolder, SaveManager::kFile)) saved = SaveManager::ReadSavedScore();
     if (saved && game) game->score = *saved;
     const int shown = saved ? *saved : (game ? game->score : 0);
     if (_scoreLable) _scoreLable->text = std::to_string(shown);

@@ -1,9 +1,511 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/HUD_Manager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Color_Handler.h"
+#include "presentation/GameOver_Handler.h"
+#include "presentation/GameSounds.h"
+#include "presentation/MainMenu_Handler.h"
+#include "presentation/Particles_Handler.h"
+#include "presentation/Pause_Handler.h"
+#include "presentation/ScaleCamera.h"
+#include "presentation/Settings_Handler.h"
+#include "presentation/ShakeEffect.h"
 #include "scene/SceneBuilder.h"
 
 namespace zumlo {
 
-void BuildScreens(SceneContext& ctx) { (void)ctx; }
+namespace {
 
-void LinkScreens(SceneContext& ctx) { (void)ctx; }
+constexpr const char* kSection = "screens";
+constexpr const char* kThemes = "themes";
+
+// Drawing depths of the screens, back to front; the pause screen lies over the menu so that the menu
+// shows through while the pause screen fades out after "Home".
+constexpr int kMenuDepth = 100;
+constexpr int kSettingsDepth = 120;
+constexpr int kGameOverDepth = 140;
+constexpr int kPauseDepth = 160;
+constexpr int kCelebrationDepth = 190;
+constexpr int kGameBGDepth = -100;
+
+// Screens cover any phone shape: wider than the widest and taller than the tallest supported screen.
+constexpr float kCoverWidth = 1400, kCoverHeight = 2400;
+
+// The theme tables, used when themes.json is missing or damaged. Entries 0, 2, 3, 7, 8, 10, 11, 12, 13 and
+// 14 are the themes the buttons cycle through; 1, 4, 5, 6 and 9 are spare themes.
+const std::vector<Color32> kBackgroundColors{
+    {27, 31, 46, 255}, {38, 50, 56, 255}, {19, 36, 27, 255}, {43, 27, 45, 255}, {255, 241, 230, 255},
+    {41, 21, 47, 255}, {234, 244, 251, 255}, {31, 32, 35, 255}, {252, 234, 240, 255}, {42, 45, 28, 255},
+    {255, 248, 218, 255}, {246, 234, 219, 255}, {238, 233, 249, 255}, {13, 40, 57, 255}, {230, 245, 236, 255}};
+const std::vector<Color32> kGridColors{
+    {43, 49, 73, 255}, {55, 71, 79, 255}, {33, 57, 43, 255}, {67, 44, 71, 255}, {248, 216, 192, 255},
+    {62, 34, 73, 255}, {207, 226, 241, 255}, {52, 54, 59, 255}, {243, 207, 218, 255}, {65, 70, 44, 255},
+    {241, 227, 164, 255}, {229, 209, 184, 255}, {216, 207, 241, 255}, {23, 65, 88, 255}, {197, 228, 211, 255}};
+const std::vector<Color32> kTileColors{
+    {245, 184, 61, 255}, {128, 203, 196, 255}, {143, 212, 126, 255}, {255, 123, 107, 255}, {179, 78, 22, 255},
+    {231, 99, 168, 255}, {29, 94, 140, 255}, {232, 234, 237, 255}, {184, 24, 90, 255}, {214, 196, 106, 255},
+    {52, 82, 122, 255}, {166, 75, 37, 255}, {94, 69, 168, 255}, {82, 196, 245, 255}, {31, 114, 87, 255}};
+const std::vector<Color32> kTextColors{
+    {42, 26, 0, 255}, {14, 46, 43, 255}, {15, 42, 11, 255}, {58, 12, 7, 255}, {255, 255, 255, 255},
+    {44, 7, 25, 255}, {255, 255, 255, 255}, {31, 32, 35, 255}, {255, 255, 255, 255}, {42, 36, 6, 255},
+    {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {5, 32, 47, 255}, {255, 255, 255, 255}};
+const std::vector<Color32> kCombineColors{
+    {255, 240, 199, 255}, {224, 247, 244, 255}, {230, 249, 222, 255}, {255, 217, 210, 255}, {217, 102, 42, 255},
+    {255, 214, 235, 255}, {43, 124, 192, 255}, {255, 255, 255, 255}, {208, 48, 108, 255}, {247, 240, 200, 255},
+    {75, 111, 165, 255}, {196, 90, 42, 255}, {122, 95, 208, 255}, {215, 243, 255, 255}, {35, 146, 108, 255}};
+
+// The fixed colours of the screens' cards and buttons: they read the same on every theme.
+struct Style {
+    Color card, cardText, cardSubtle, accentText;
+    Color primary, primaryPressed, primaryIcon;
+    Color secondary, secondaryPressed, secondaryIcon;
+    Color shadow, ring, cup;
+    Color settingsBG, settingsTitle, row, rowPressed, rowText, rowValue, strike;
+    float slideDuration, fadeDuration;
+    Curve slideCurve, fadeCurve;
+};
+
+Style ReadStyle(const SceneValues& v) {
+    auto c = [&](const char* key, Color32 def) { return Color::From(v.Colour(kSection, key, def)); };
+    Style s;
+    s.card = c("cardColour", {251, 250, 247, 245});
+    s.cardText = c("cardTextColour", {31, 36, 48, 255});
+    s.cardSubtle = c("cardSubtleColour", {95, 102, 117, 255});
+    s.accentText = c("accentTextColour", {180, 83, 9, 255});
+    s.primary = c("primaryColour", {255, 194, 51, 255});
+    s.primaryPressed = c("primaryPressedColour", {230, 164, 20, 255});
+    s.primaryIcon = c("primaryIconColour", {31, 36, 48, 255});
+    s.secondary = c("secondaryColour", {251, 250, 247, 255});
+    s.secondaryPressed = c("secondaryPressedColour", {220, 222, 228, 255});
+    s.secondaryIcon = c("secondaryIconColour", {31, 36, 48, 255});
+    s.shadow = c("shadowColour", {0, 0, 0, 64});
+    s.ring = c("ringColour", {251, 250, 247, 255});
+    s.cup = c("cupColour", {224, 160, 0, 255});
+    s.settingsBG = c("settingsBackgroundColour", {30, 34, 48, 255});
+    s.settingsTitle = c("settingsTitleColour", {255, 255, 255, 255});
+    s.row = c("rowColour", {44, 49, 68, 255});
+    s.rowPressed = c("rowPressedColour", {62, 68, 92, 255});
+    s.rowText = c("rowTextColour", {255, 255, 255, 255});
+    s.rowValue = c("rowValueColour", {255, 194, 51, 255});
+    s.strike = c("strikeColour", {255, 107, 107, 255});
+    s.slideDuration = v.Float(kSection, "slideDuration", 0.4f, 0.05f, 0.5f);
+    s.fadeDuration = v.Float(kSection, "fadeDuration", 0.3f, 0.05f, 0.5f);
+    s.slideCurve = v.CurveNamed(kSection, "slideCurve", Curves::EaseInOut);
+    s.fadeCurve = v.CurveNamed(kSection, "fadeCurve", Curves::EaseOut);
+    return s;
+}
+
+Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
+
+struct Builder {
+    Scene& scene;
+    const Style& style;
+
+    GameObject* Object(GameObject* parent, const std::string& name, Vec3 pos) {
+        GameObject* o = scene.CreateObject(name, parent);
+        o->transform.localPosition = pos;
+        return o;
+    }
+
+    Sprite* SpriteOn(GameObject* o, const std::string& spriteName, float w, float h, Color colour, int depth) {
+        auto* s = o->AddComponent<Sprite>();
+        s->spriteName = spriteName;
+        s->width = w;
+        s->height = h;
+        s->color = colour;
+        s->depth = depth;
+        return s;
+    }
+
+    Sprite* SpriteObject(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w,
+                         float h, Color colour, int depth) {
+        return SpriteOn(Object(parent, name, pos), spriteName, w, h, colour, depth);
+    }
+
+    Label* LabelObject(GameObject* parent, const std::string& name, const std::string& text, Vec3 pos, int fontSize,
+                       Color colour, int depth, bool bold = true) {
+        auto* l = Object(parent, name, pos)->AddComponent<Label>();
+        l->text = text;
+        l->fontSize = fontSize;
+        l->color = colour;
+        l->depth = depth;
+        l->bold = bold;
+        l->width = 420;
+        l->height = static_cast<float>(fontSize) * 1.3f;
+        return l;
+    }
+
+    // A full-screen sprite that also swallows touches, so nothing under the screen is picked up.
+    Sprite* Cover(GameObject* parent, const std::string& name, Color colour, int depth) {
+        Sprite* s = SpriteObject(parent, name, "rect", {0, 0, 0}, kCoverWidth, kCoverHeight, colour, depth);
+        s->gameObject()->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
+        return s;
+    }
+
+    // A tappable sprite. Its collider lies in front of the cover it sits on.
+    GameObject* ButtonObject(GameObject* parent, const std::string& name, Vec3 pos, const std::string& spriteName, float w,
+                             float h, Color body, Color pressed, int depth, std::function<void()> onClick) {
+        pos.z -= 10;
+        GameObject* o = Object(parent, name, pos);
+        SpriteOn(o, spriteName, w, h, body, depth);
+        o->AddComponent<BoxCollider>()->size = {w, h, 10};
+        auto* b = o->AddComponent<Button>();
+        b->normalColor = body;
+        b->hoverColor = body;
+        b->pressedColor = pressed;
+        b->onClick.push_back(std::move(onClick));
+        return o;
+    }
+
+    // A round button with an icon and a soft shadow.
+    GameObject* RoundButton(GameObject* parent, const std::string& name, Vec3 pos, float size, bool primary,
+                            const std::string& icon, int depth, std::function<void()> onClick) {
+        SpriteObject(parent, name + "Shadow", "round", {pos.x, pos.y - 6, pos.z}, size, size, style.shadow, depth);
+        GameObject* b = ButtonObject(parent, name, pos, "round", size, size, primary ? style.primary : style.secondary,
+                                     primary ? style.primaryPressed : style.secondaryPressed, depth + 1, std::move(onClick));
+        SpriteObject(b, "Icon", icon, {0, 0, 0}, size * 0.46f, size * 0.46f, primary ? style.primaryIcon : style.secondaryIcon,
+                     depth + 2);
+        return b;
+    }
+
+    TweenPosition* SlidingGroup(GameObject* parent, const std::string& name) {
+        GameObject* g = Object(parent, name, {0, 0, 0});
+        auto* t = g->AddComponent<TweenPosition>();
+        t->from = Pause_Handler::kBtnsAbove;
+        t->to = Pause_Handler::kBtnsRest;
+        t->duration = style.slideDuration;
+        t->curve = style.slideCurve;
+        t->setEnabled(false);
+        return t;
+    }
+};
+
+void BuildMainMenu(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "MainMenu", {0, 0, 0});
+    const int d = kMenuDepth;
+    Sprite* bg = b.Cover(root, "MainMenuBG", Color::From(kBackgroundColors[0]), d);
+
+    // The name, spelt in tiles.
+    const std::string letters = "ZUMLO";
+    const std::vector<Color32> tileColours =
+        ctx.values.Colours(kSection, "titleTileColours", {{245, 184, 61, 255}, {255, 123, 107, 255}, {82, 196, 245, 255},
+                                                           {143, 212, 126, 255}, {231, 99, 168, 255}}, 5);
+    const Color titleText = Color::From(ctx.values.Colour(kSection, "titleTextColour", {31, 36, 48, 255}));
+    const float titleY = ctx.values.Float(kSection, "titleY", 300, -400, 400);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const float x = 82.0f * (static_cast<float>(i) - 2.0f);
+        Sprite* t = b.SpriteObject(root, std::string("Title") + letters[i], "tile", {x, titleY + (i % 2 ? -6.0f : 6.0f), -1},
+                                   74, 74, Color::From(tileColours[i % tileColours.size()]), d + 1);
+        t->transform().localEulerAngles = {0, 0, i % 2 ? -5.0f : 5.0f};
+        b.LabelObject(t->gameObject(), "Letter", std::string(1, letters[i]), {0, 0, 0}, 50, titleText, d + 2);
+    }
+
+    // The score card.
+    GameObject* card = b.Object(root, "ScoreCard", {0, 70, -1});
+    b.SpriteOn(card, "panel", 400, 250, st.card, d + 1);
+    b.LabelObject(card, "ScoreCaption", "SCORE", {0, 82, 0}, 26, st.cardSubtle, d + 2);
+    Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 18, 0}, 84, st.cardText, d + 2);
+    b.SpriteObject(card, "Cup", "cup", {-58, -76, 0}, 44, 44, st.cup, d + 2);
+    Label* best = b.LabelObject(card, "BestLabel", "0", {20, -76, 0}, 40, st.cardText, d + 2);
+    best->width = 200;
+
+    auto* menu = root->AddComponent<MainMenu_Handler>();
+    menu->_scoreLable = score;
+    menu->_bestLable = best;
+
+    b.RoundButton(root, "Play", {0, -140, 0}, 176, true, "play", d + 3, [menu] { menu->Play(); });
+    b.RoundButton(root, "Theme", {-132, -318, 0}, 108, false, "theme", d + 3, [menu] { menu->ChangeTheme(); });
+    b.RoundButton(root, "Settings", {0, -318, 0}, 108, false, "settings", d + 3, [menu] { menu->Settings(); });
+
+    // The heart: a round body in the board colour with the heart drawn in the tile colour, ringed in white
+    // so it reads as a button on every background.
+    b.SpriteObject(root, "RateRing", "round", {132, -318, -1}, 116, 116, st.ring, d + 3);
+    GameObject* rate = b.ButtonObject(root, "Rate", {132, -318, 0}, "round", 104, 104, Color::From(kGridColors[0]),
+                                      Color::From(kGridColors[0]), d + 4, [menu] { menu->RateBtn(); });
+    Sprite* heart = b.SpriteObject(rate, "Heart", "heart", {0, 0, 0}, 54, 54, Color::From(kTileColors[0]), d + 5);
+
+    ctx.named["MainMenu"] = root;
+    ctx.named["MainMenuBG"] = bg->gameObject();
+    ctx.named["HeartBG"] = rate;
+    ctx.named["HeartBorder"] = heart->gameObject();
+}
+
+void BuildPause(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "PauseScreen", {0, 0, -60});
+    const int d = kPauseDepth;
+
+    // The dimming: an invisible sprite that fades what lies under it, over the themed translucent cover.
+    GameObject* dim = b.Object(root, "Dim", {0, 0, 0});
+    b.SpriteOn(dim, "", kCoverWidth, kCoverHeight, Color{1, 1, 1, 0}, d);
+    auto* fade = dim->AddComponent<TweenAlpha>();
+    fade->from = 0;
+    fade->to = 1;
+    fade->duration = st.fadeDuration;
+    fade->curve = st.fadeCurve;
+    fade->setEnabled(false);
+    Sprite* cover = b.Cover(dim, "PauseBG", Color::From(kBackgroundColors[0]), d);
+
+    auto* pause = root->AddComponent<Pause_Handler>();
+    TweenPosition* slide = b.SlidingGroup(root, "Buttons");
+    GameObject* g = slide->gameObject();
+    b.SpriteObject(g, "Card", "panel", {0, 30, 0}, 448, 520, st.card, d + 1);
+    b.LabelObject(g, "Title", "PAUSED", {0, 236, 0}, 46, st.cardText, d + 2);
+    b.RoundButton(g, "Resume", {0, 84, 0}, 164, true, "play", d + 2, [pause] { pause->PlayBtn(); });
+
+    struct Entry {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        std::function<void()> click;
+    };
+    const std::vector<Entry> row{{"Restart", "restart", "Restart", [pause] { pause->ReplayBtn(); }},
+                                 {"Home", "home", "Home", [pause] { pause->HomeBtn(); }},
+                                 {"Sound", "Volume", "Sound", [pause] { pause->VolumeBtn(); }},
+                                 {"Theme", "theme", "Theme", [pause] { pause->ThemeBtn(); }}};
+    for (size_t i = 0; i < row.size(); ++i) {
+        const float x = 104.0f * (static_cast<float>(i) - 1.5f);
+        GameObject* btn = b.RoundButton(g, row[i].name, {x, -96, 0}, 96, false, row[i].icon, d + 2, row[i].click);
+        b.LabelObject(g, std::string(row[i].name) + "Caption", row[i].caption, {x, -172, 0}, 22, st.cardSubtle, d + 2);
+        if (std::string(row[i].name) == "Sound") pause->_volumeSprite = btn->FindChild("Icon")->GetComponent<Sprite>();
+    }
+    pause->_BtnsTweenPos = slide;
+    pause->_backgroundAlpha = fade;
+
+    ctx.named["PauseScreen"] = root;
+    ctx.named["PauseBG"] = cover->gameObject();
+}
+
+void BuildSettings(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "SettingsScreen", {0, 0, -20});
+    const int d = kSettingsDepth;
+    b.Cover(root, "SettingsBG", st.settingsBG, d);
+    auto* settings = root->AddComponent<Settings_Handler>();
+
+    b.LabelObject(root, "Title", "Settings", {40, 330, -1}, 50, st.settingsTitle, d + 1);
+    GameObject* home = b.ButtonObject(root, "Home", {-176, 330, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
+                                      [settings] { settings->HomeBtn(); });
+    b.SpriteObject(home, "Icon", "home", {0, 0, 0}, 46, 46, st.rowText, d + 2);
+
+    // One wide row per setting: icon at the left, caption, and the current value at the right.
+    auto rowButton = [&](const char* name, float y, const char* icon, const char* caption, std::function<void()> click) {
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", 440, 96, st.row, st.rowPressed, d + 1, std::move(click));
+        b.SpriteObject(r, "Icon", icon, {-168, 0, 0}, 52, 52, st.rowText, d + 2);
+        Label* l = b.LabelObject(r, "Caption", caption, {-30, 0, 0}, 32, st.rowText, d + 2);
+        l->width = 220;
+        return r;
+    };
+    GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
+    settings->_volumeSprite = sound->FindChild("Icon")->GetComponent<Sprite>();
+
+    GameObject* vibration = rowButton("Vibration", 98, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
+    Sprite* strike = b.SpriteObject(vibration->FindChild("Icon"), "Strike", "line", {0, 0, 0}, 64, 7, st.strike, d + 3);
+    strike->transform().localEulerAngles = {0, 0, 45};
+    settings->_HapticLineSprite = strike;
+
+    GameObject* control = rowButton("Control", -10, "hand", "Carrying", [settings] { settings->ControlBtn(); });
+    Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive), {140, 0, 0},
+                                        28, st.rowValue, d + 2);
+    controlValue->width = 150;
+    settings->ControlLabel = controlValue;
+
+    rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
+    GameObject* consent = rowButton("Consent", -226, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
+    settings->GDPRBtnObj = consent;
+
+    GameObject* studio = b.ButtonObject(root, "Studio", {0, -322, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
+                                        [settings] { settings->TobrekBtn(); });
+    b.LabelObject(studio, "Caption", "Tobrek Studio", {0, 0, 0}, 24, Darker(st.rowText, 0.25f), d + 2, false);
+
+    ctx.named["SettingsScreen"] = root;
+}
+
+void BuildGameOver(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "GameOverScreen", {0, 0, -40});
+    const int d = kGameOverDepth;
+    Sprite* cover = b.Cover(root, "GameOverBG", Color::From(kBackgroundColors[0]), d);
+    auto* screen = root->AddComponent<GameOver_Handler>();
+
+    GameObject* card = b.Object(root, "Card", {0, 80, -1});
+    b.SpriteOn(card, "panel", 420, 430, st.card, d + 1);
+    screen->_resultLable = b.LabelObject(card, "Result", "", {0, 160, 0}, 40, st.cardText, d + 2);
+    screen->_newBestScoreLable = b.LabelObject(card, "NewBest", "", {0, 30, 0}, 100, st.accentText, d + 2);
+    screen->_scoreLable = b.LabelObject(card, "Score", "", {0, 40, 0}, 84, st.cardText, d + 2);
+    screen->_cupIconObj = b.SpriteObject(card, "Cup", "cup", {-58, -96, 0}, 48, 48, st.cup, d + 2)->gameObject();
+    screen->_bestScoreLable = b.LabelObject(card, "Best", "", {20, -96, 0}, 40, st.cardText, d + 2);
+    screen->_bestScoreLable->width = 200;
+
+    TweenPosition* slide = b.SlidingGroup(root, "Buttons");
+    GameObject* g = slide->gameObject();
+    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, false, "home", d + 2, [screen] { screen->Menu(); });
+    b.RoundButton(g, "Replay", {92, -248, 0}, 124, true, "restart", d + 2, [screen] { screen->Replay(); });
+    screen->_BtnsTweenPos = slide;
+
+    ctx.named["GameOverScreen"] = root;
+    ctx.named["GameOverBG"] = cover->gameObject();
+}
+
+// Two confetti cannons in the bottom corners and a burst of stars above the score.
+void BuildCelebration(SceneContext& ctx, Builder& b) {
+    const SceneValues& v = ctx.values;
+    GameObject* root = b.Object(ctx.screens, "Celebration", {0, 0, -80});
+    auto* handler = root->AddComponent<Particles_Handler>();
+    const std::vector<Color32> confetti =
+        v.Colours(kSection, "confettiColours", {{255, 194, 51, 255}, {255, 107, 107, 255}, {82, 196, 245, 255},
+                                                {143, 212, 126, 255}, {231, 99, 168, 255}, {255, 255, 255, 255}}, 1);
+    std::vector<Color> colours;
+    for (Color32 c : confetti) colours.push_back(Color::From(c));
+
+    auto cannon = [&](const char* name, float x, float angle) {
+        auto* p = b.Object(root, name, {x, -460, 0})->AddComponent<ParticleSystem>();
+        p->burstCount = v.Int(kSection, "cannonCount", 70, 1, 500);
+        p->lifetime = 2.4f;
+        p->lifetimeJitter = 0.25f;
+        p->speedMin = 900;
+        p->speedMax = 1550;
+        p->angle = angle;
+        p->spread = 14;
+        p->gravity = -1000;
+        p->drag = 1.1f;
+        p->sizeStart = 22;
+        p->sizeEnd = 16;
+        p->sizeJitter = 0.35f;
+        p->flutter = 60;
+        p->depth = kCelebrationDepth;
+        p->colors = colours;
+        p->sprites = {"rect", "rect", "round", "star"};
+        handler->_particlesArray.push_back(p);
+    };
+    cannon("CannonLeft", -250, 68);
+    cannon("CannonRight", 250, 112);
+
+    auto* stars = b.Object(root, "Stars", {0, 90, 0})->AddComponent<ParticleSystem>();
+    stars->burstCount = v.Int(kSection, "starCount", 36, 1, 500);
+    stars->lifetime = 1.3f;
+    stars->lifetimeJitter = 0.3f;
+    stars->speedMin = 180;
+    stars->speedMax = 520;
+    stars->angle = 90;
+    stars->spread = 180;
+    stars->gravity = -300;
+    stars->drag = 1.6f;
+    stars->sizeStart = 30;
+    stars->sizeEnd = 8;
+    stars->sizeJitter = 0.3f;
+    stars->emitRadius = 40;
+    stars->depth = kCelebrationDepth;
+    stars->colors = {Color::From({255, 214, 90, 255}), Color::From({255, 245, 200, 255}), Color::From({255, 180, 40, 255})};
+    stars->sprites = {"star"};
+    handler->_particlesArray.push_back(stars);
+    ctx.named["Celebration"] = root;
+}
+
+void BuildSound(SceneContext& ctx) {
+    GameObject* effects = ctx.scene.CreateObject("SoundEffects");
+    auto* source = effects->AddComponent<AudioSource>();
+    auto* clips = effects->AddComponent<AudioClip_Manager>();
+    clips->audioSource = source;
+    clips->btn_Clip = GameSounds::Click();
+    clips->slideShape_Clip = GameSounds::Slide();
+    clips->pickUp_Clip = GameSounds::PickUp();
+    clips->placeShape_Clip = GameSounds::Place();
+    clips->placeError_Clip = GameSounds::Error();
+    clips->gameover_Clip = GameSounds::GameOver();
+    clips->deleteLine_Clip = GameSounds::LineClear(0);
+    clips->deleteLine_Clip1 = GameSounds::LineClear(1);
+    clips->deleteLine_Clip2 = GameSounds::LineClear(2);
+    clips->deleteLine_Clip3 = GameSounds::LineClear(3);
+    clips->deleteLine_Clip4 = GameSounds::LineClear(4);
+    clips->BestScore_Clip = GameSounds::BestScore();
+    ctx.named["SoundEffects"] = effects;
+
+    GameObject* music = ctx.scene.CreateObject("Music");
+    auto* musicSource = music->AddComponent<AudioSource>();
+    musicSource->loop = true;
+    music->AddComponent<AudioManager>();
+    ctx.named["Music"] = music;
+}
+
+void BuildThemes(SceneContext& ctx) {
+    const SceneValues& v = ctx.values;
+    const size_t n = Color_Handler::kTableSize;
+    GameObject* themes = ctx.scene.CreateObject("Themes");
+    auto* h = themes->AddComponent<Color_Handler>();
+    h->_BackGroundColors = v.Colours(kThemes, "backgroundColors", kBackgroundColors, n);
+    h->_gridColors = v.Colours(kThemes, "gridColors", kGridColors, n);
+    h->_tileColors = v.Colours(kThemes, "tileColors", kTileColors, n);
+    h->_textColors = v.Colours(kThemes, "textColors", kTextColors, n);
+    h->_CombineColors = v.Colours(kThemes, "combineColors", kCombineColors, n);
+    ctx.named["Themes"] = themes;
+
+    // The game's own background, behind the board; it does not shake with the game layer.
+    GameObject* bg = ctx.Named("GameBG");
+    if (!bg) {
+        bg = ctx.scene.CreateObject("GameBG", ctx.uiRoot);
+        bg->transform.localPosition = {0, 0, 100};
+        auto* s = bg->AddComponent<Sprite>();
+        s->spriteName = "rect";
+        s->width = kCoverWidth;
+        s->height = kCoverHeight;
+        s->depth = kGameBGDepth;
+        s->color = Color::From(kBackgroundColors[0]);
+        ctx.named["GameBG"] = bg;
+    }
+}
+
+Sprite* NamedSprite(const SceneContext& ctx, const char* name) {
+    GameObject* o = ctx.Named(name);
+    if (!o) o = ctx.scene.Find(name);
+    return o ? o->GetComponent<Sprite>() : nullptr;
+}
+
+}  // namespace
+
+void BuildScreens(SceneContext& ctx) {
+    const Style style = ReadStyle(ctx.values);
+    Builder b{ctx.scene, style};
+
+    BuildSound(ctx);
+    BuildThemes(ctx);
+    BuildMainMenu(ctx, b);
+    BuildSettings(ctx, b);
+    BuildGameOver(ctx, b);
+    BuildPause(ctx, b);
+    BuildCelebration(ctx, b);
+
+    // The end-of-game shake moves the game layer, which rests at the UI root's origin.
+    auto* shake = ctx.gameLayer->AddComponent<ShakeEffect>();
+    shake->setEnabled(false);
+
+    ctx.camera->AddComponent<ScaleCamera>();
+}
+
+void LinkScreens(SceneContext& ctx) {
+    auto* themes = ctx.Named("Themes")->GetComponent<Color_Handler>();
+    themes->_MainMenuBG = NamedSprite(ctx, "MainMenuBG");
+    themes->_GameBG = NamedSprite(ctx, "GameBG");
+    themes->_PauseBG = NamedSprite(ctx, "PauseBG");
+    themes->_GameOverConfirmBG = NamedSprite(ctx, "GameOverConfirmBG");
+    themes->_GameOverBG = NamedSprite(ctx, "GameOverBG");
+    themes->_TutorialTopBG = NamedSprite(ctx, "TutorialTopBG");
+    themes->_TutorialBottomBG = NamedSprite(ctx, "TutorialBottomBG");
+    themes->_HeartBG = NamedSprite(ctx, "HeartBG");
+    themes->_HeartBorder = NamedSprite(ctx, "HeartBorder");
+    if (ctx.hud)
+        if (auto* hud = ctx.hud->GetComponent<HUD_Manager>()) themes->_scoreLabel = hud->_scoreLable;
+}
 
 }  // namespace zumlo
