@@ -135,11 +135,23 @@ void Mesh::FillConvex(const std::vector<Vec2>& outline, const Ramp& ramp, const 
         ClipY(scratch_, bandHigh, false, band_);
         bandLow = bandHigh;
         if (band_.size() < 3) continue;
+        // A fan around the centroid, not from a corner: SDL's software renderer turns two triangles that
+        // make up an axis-aligned rectangle into a whole-pixel fill and loses a row of pixels on the way.
+        Vec2 centre{0, 0};
+        for (const Vec2& p : band_) {
+            centre.x += p.x;
+            centre.y += p.y;
+        }
+        centre.x /= static_cast<float>(band_.size());
+        centre.y /= static_cast<float>(band_.size());
+        const int hub = AddVertex(centre, ramp.At(centre.y), place);
         const int first = static_cast<int>(vertices_.size());
+        const int count = static_cast<int>(band_.size());
         for (const Vec2& p : band_) AddVertex(p, ramp.At(p.y), place);
-        for (size_t k = 1; k + 1 < band_.size(); ++k) {
-            if (std::fabs(Cross(band_[0], band_[k], band_[k + 1])) < 1e-6f) continue;
-            indices_.insert(indices_.end(), {first, first + static_cast<int>(k), first + static_cast<int>(k) + 1});
+        for (int k = 0; k < count; ++k) {
+            const int next = (k + 1) % count;
+            if (std::fabs(Cross(centre, band_[k], band_[next])) < 1e-6f) continue;
+            indices_.insert(indices_.end(), {hub, first + k, first + next});
         }
     }
 

@@ -1,0 +1,97 @@
+// Pictures of frames as PNG files, without a window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "PictureFixture.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/ViewMapping.h"
+
+namespace zumlo {
+namespace {
+
+using testing::Near;
+using testing::Picture;
+using testing::Rgb;
+
+const Rgb kClear{0, 0, 128}, kRed{255, 0, 0};
+
+struct Size {
+    int w, h;
+};
+
+class ScreenshotSizes : public ::testing::TestWithParam<Size> {};
+
+// The square is drawn at its mapped place, unstretched, and the label puts ink where it stands.
+TEST_P(ScreenshotSizes, DrawsSpritesAndLabelsWhereTheViewMapsThem) {
+    const Size size = GetParam();
+    HeadlessBackend backend(size.w, size.h);
+    const std::string path = testing::TempPng("sizes-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+    ASSERT_TRUE(backend.SaveScreenshot(testing::SquareAndLabel(), path)) << backend.lastScreenshotError();
+    Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    ASSERT_EQ(pic.width(), size.w);
+    ASSERT_EQ(pic.height(), size.h);
+
+    const sdl::ViewMapping view = sdl::MapView(1, size.w, size.h);
+    const int cx = static_cast<int>(view.PixelX(0.25f)), cy = static_cast<int>(view.PixelY(0.5f));
+    EXPECT_TRUE(Near(pic.At(cx, cy), kRed)) << "square centre";
+    EXPECT_TRUE(Near(pic.At(1, size.h - 2), kClear)) << "corner";
+    // Just outside the square on each side is the page again.
+    const int half = static_cast<int>(0.1f * view.pixelsPerUnit);
+    for (auto [x, y] : {std::pair{cx - half - 3, cy}, {cx + half + 3, cy}, {cx, cy - half - 3}, {cx, cy + half + 3}})
+        EXPECT_TRUE(Near(pic.At(x, y), kClear)) << x << "," << y;
+    // Solid all the way through: no row or column of the page showing between the triangles.
+    for (int d = -half + 2; d <= half - 2; ++d) {
+        EXPECT_TRUE(Near(pic.At(cx, cy + d), kRed)) << "row " << cy + d;
+        EXPECT_TRUE(Near(pic.At(cx + d, cy), kRed)) << "column " << cx + d;
+    }
+
+    const int lx = static_cast<int>(view.PixelX(0)), ly = static_cast<int>(view.PixelY(-0.5f));
+    const int box = static_cast<int>(0.2f * view.pixelsPerUnit);
+    EXPECT_GT(pic.CountUnlike(kClear, lx - box, ly - box / 2, lx + box, ly + box / 2), box * box / 20) << "label ink";
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ScreenshotSizes, ::testing::Values(Size{200, 400}, Size{400, 200}, Size{300, 300}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+TEST(Screenshot, SeeThroughAndEmptyItemsLeaveThePageAlone) {
+    DrawList frame = testing::SquareAndLabel();
+    for (DrawItem& item : frame.items) item.color.a = 0;
+    DrawItem unnamed;
+    unnamed.width = unnamed.height = 1;
+    unnamed.color = {1, 1, 1, 1};
+    frame.items.push_back(unnamed);  // no sprite name: nothing to draw
+    HeadlessBackend backend(120, 240);
+    const std::string path = testing::TempPng("blank.png");
+    ASSERT_TRUE(backend.SaveScreenshot(frame, path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    EXPECT_EQ(pic.CountUnlike(kClear, 0, 0, 120, 240), 0);
+    std::remove(path.c_str());
+}
+
+TEST(Screenshot, FailuresSayWhyAndLeaveTheNextOneWorking) {
+    HeadlessBackend backend(100, 100);
+    Log::Clear();
+    EXPECT_FALSE(backend.SaveScreenshot(testing::SquareAndLabel(), "/proc/zumlo-no-such-dir/shot.png"));
+    EXPECT_FALSE(backend.lastScreenshotError().empty());
+    EXPECT_TRUE(Log::Contains("Screenshot failed: " + backend.lastScreenshotError()));
+    backend.Resize(0, 0);
+    EXPECT_FALSE(backend.SaveScreenshot(testing::SquareAndLabel(), testing::TempPng("empty.png")));
+    EXPECT_NE(backend.lastScreenshotError().find("empty"), std::string::npos);
+    backend.Resize(64, 32);
+    const std::string path = testing::TempPng("after-failure/nested/shot.png");
+    EXPECT_TRUE(backend.SaveScreenshot(testing::SquareAndLabel(), path)) << backend.lastScreenshotError();
+    EXPECT_TRUE(backend.lastScreenshotError().empty());
+    Picture pic(path);
+    EXPECT_EQ(pic.width(), 64);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path().parent_path());
+}
+
+}  // namespace
+}  // namespace zumlo
