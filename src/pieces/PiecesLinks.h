@@ -13,7 +13,7 @@
 #else
 #define ZUMLO_HAVE_COLORS 0
 #endif
-#if __has_include("presentation/Settings_Handler.cpp")
+#if __has_include("presentation/Settings_Handler.h")
 #include "presentation/Settings_Handler.h"
 #define ZUMLO_HAVE_SETTINGS 1
 #else

@@ -36,7 +36,8 @@ public:
         ASSERT_NE(GameManager::_instance, nullptr);
         ASSERT_NE(TileManager::_instance, nullptr);
         ASSERT_NE(InputManager::instance, nullptr);
-        GameManager::_instance->StartGame();
+        // Through the menu, as a player starts, so that no screen lies over the board.
+        if (!runner->Tap("Play")) GameManager::_instance->StartGame();
         ASSERT_TRUE(runner->WaitUntil([&] { return runner->InputAllowed(); }, 2));
     }
 

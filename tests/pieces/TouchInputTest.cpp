@@ -21,17 +21,18 @@ TEST_P(CarryStyle, ShapeFollowsTheFingerAndLandsWhereDropped) {
     r().Press(slot.x, slot.y);
     EXPECT_EQ(shape->transform.localPosition.x, 0) << "nothing moves on the press";
 
-    // Hold the finger at two heights: the lift is fixed in one style and grows with the rise in the other.
+    // Hold the finger at two heights right of the board: the lift is fixed in one style and grows with
+    // the rise in the other.
     for (float fingerY : {-220.0f, 0.0f}) {
-        r().Move(30, fingerY);
+        r().Move(235, fingerY);
         r().Wait(1.5f);
         const Vec3 at = shape->transform.localPosition;
         const float lift = GetParam() == ControlType::Normal ? 80.0f : 100.0f + 0.5f * (fingerY - (-220.0f));
-        EXPECT_NEAR(at.x, 30, 1.0f) << fingerY;
+        EXPECT_NEAR(at.x, 235, 1.0f) << fingerY;
         EXPECT_NEAR(at.y, fingerY + lift, 1.0f) << fingerY;
-        EXPECT_EQ(at.z, -100);
+        EXPECT_NEAR(at.z, -100, 1e-3f);
     }
-    r().Release(30, 0);
+    r().Release(235, 0);
     r().Step();
     EXPECT_EQ(shape->transform.localPosition, Vec3(0, -220, 0)) << "not over the board: back to the slot";
 
