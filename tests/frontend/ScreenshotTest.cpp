@@ -19,6 +19,7 @@ const Rgb kClear{0, 0, 128}, kRed{255, 0, 0};
 
 struct Size {
     int w, h;
+    friend std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.w << "x" << s.h; }
 };
 
 class ScreenshotSizes : public ::testing::TestWithParam<Size> {};

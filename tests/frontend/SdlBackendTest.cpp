@@ -1,0 +1,157 @@
+// The window front end on SDL's dummy video driver: no display, but a real window, renderer and event queue.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "PictureFixture.h"
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/sdl/FramePacing.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/ViewMapping.h"
+
+namespace zumlo {
+namespace {
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        SdlBackendOptions opts;
+        opts.width = 270;
+        opts.height = 480;
+        backend = SdlBackend::Create(opts, &error);
+        if (!backend) GTEST_SKIP() << "no window here: " << error;
+        FrameInput drain;
+        backend->PollInput(drain);  // what the new window reported about itself
+    }
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, OpensAWindowOfTheAskedSize) {
+    EXPECT_FALSE(backend->headless());
+    EXPECT_EQ(backend->screenWidth(), 270);
+    EXPECT_EQ(backend->screenHeight(), 480);
+    EXPECT_GE(backend->drawableWidth(), 270);
+    EXPECT_GE(backend->drawableHeight(), 480);
+    EXPECT_FALSE(backend->rendererName().empty());
+}
+
+TEST(SdlBackendOptionsTest, AnUnusableSizeGetsTheDefaultWindow) {
+    Log::Clear();
+    std::string error;
+    SdlBackendOptions opts;
+    opts.width = 0;
+    opts.height = -5;
+    auto backend = SdlBackend::Create(opts, &error);
+    if (!backend) GTEST_SKIP() << "no window here: " << error;
+    EXPECT_TRUE(Log::Contains("Window size 0x-5 is not usable; using 540x960"));
+    EXPECT_EQ(backend->screenWidth(), 540);
+    EXPECT_EQ(backend->screenHeight(), 960);
+}
+
+TEST_F(SdlBackendTest, EventsThatEndAnIdleWaitReachTheNextFrame) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 20, 30);
+    PushMouse(SDL_MOUSEBUTTONUP, 25, 35);
+    backend->WaitForNextFrame(60, true);  // wakes on the press and takes it off SDL's queue
+    FrameInput in;
+    backend->PollInput(in);
+    ASSERT_EQ(in.pointer.size(), 2u);
+    EXPECT_EQ(in.pointer[0].type, PointerEvent::Type::Down);
+    EXPECT_FLOAT_EQ(in.pointer[0].x, 20);
+    EXPECT_FLOAT_EQ(in.pointer[0].y, 450);
+    EXPECT_EQ(in.pointer[1].type, PointerEvent::Type::Up);
+    FrameInput next;
+    backend->PollInput(next);
+    EXPECT_TRUE(next.pointer.empty());
+}
+
+TEST_F(SdlBackendTest, TimeAsleepWhileIdleCountsButAStallIsCut) {
+    backend->FrameDelta();
+    backend->WaitForNextFrame(60, true);  // nothing happens: sleeps until the wake-up
+    const float idle = backend->FrameDelta();
+    EXPECT_GT(idle, sdl::kMaxFrameDelta + 0.02);
+    EXPECT_LE(idle, sdl::kIdleWakeSeconds + 0.15);
+    SDL_Delay(300);  // a stall while busy
+    EXPECT_FLOAT_EQ(backend->FrameDelta(), static_cast<float>(sdl::kMaxFrameDelta));
+}
+
+TEST_F(SdlBackendTest, DrawsOnlyWhenThePictureChangedOrWasLost) {
+    const DrawList frame = testing::SquareAndLabel();
+    backend->Present(frame, false);  // the first frame is always drawn
+    const int64_t first = backend->framesPresented();
+    EXPECT_EQ(first, 1);
+    backend->Present(frame, false);
+    EXPECT_EQ(backend->framesPresented(), first);
+    backend->Present(frame, true);
+    EXPECT_EQ(backend->framesPresented(), first + 1);
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    FrameInput in;
+    backend->PollInput(in);
+    backend->Present(frame, false);
+    EXPECT_EQ(backend->framesPresented(), first + 2);
+    backend->Present(frame, false);
+    EXPECT_EQ(backend->framesPresented(), first + 2);
+}
+
+TEST_F(SdlBackendTest, ScreenshotIsTheFrameAtWindowSize) {
+    const std::string path = testing::TempPng("window.png");
+    ASSERT_TRUE(backend->SaveScreenshot(testing::SquareAndLabel(), path));
+    testing::Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    EXPECT_EQ(pic.width(), 270);
+    EXPECT_EQ(pic.height(), 480);
+    const sdl::ViewMapping view = sdl::MapView(1, 270, 480);
+    EXPECT_TRUE(testing::Near(pic.At(static_cast<int>(view.PixelX(0.25f)), static_cast<int>(view.PixelY(0.5f))),
+                              {255, 0, 0}));
+    std::remove(path.c_str());
+}
+
+TEST_F(SdlBackendTest, LinksOtherThanWebAddressesAreRefused) {
+    Log::Clear();
+    for (const char* url : {"market://details?id=com.zumlo.game", "file:///etc/passwd", "xterm -e sh"}) {
+        backend->OpenURL(url);
+        EXPECT_TRUE(Log::Contains(std::string("Refused to open link: ") + url)) << url;
+    }
+    EXPECT_TRUE(backend->lastOpenedURL().empty());
+}
+
+TEST_F(SdlBackendTest, DrivesTheEngineWithWindowInput) {
+    Engine engine(*backend);
+    engine.Step();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 80);
+    engine.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 100);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 400);
+    PushMouse(SDL_MOUSEBUTTONUP, 100, 80);
+    engine.Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    engine.Step();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_GE(backend->framesPresented(), 1);
+}
+
+}  // namespace
+}  // namespace zumlo
