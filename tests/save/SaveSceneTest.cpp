@@ -1,0 +1,170 @@
+// The save file as the game uses it: resuming, damaged files, the save after a move.
+#include <nlohmann/json.hpp>
+
+#include "SaveFixture.h"
+#include "game/HUD_Manager.h"
+#include "pieces/TileElement.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace zumlo::savetest {
+namespace {
+
+using SaveScene = SaveSceneFixture;
+
+TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
+    const std::string doc =
+        R"({"Score":25,"Grid":[{"x":0,"y":3,"number":2},{"x":2,"y":5,"number":7}],)"
+        R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":3,"1":6}},{"Shape":0,"ShapeNumbers":{"0":5}}]})";
+    WriteSaveJson(doc);
+    RunnerOptions options;
+    options.prefs = {{"BestScore", 90}};
+    Boot(options);
+    const size_t soundsBefore = runner->backend().playedSounds().size();
+    ASSERT_TRUE(runner->Tap("Play"));
+    runner->Step();
+    // The score is there at once, without counting up.
+    EXPECT_EQ(GameManager::_instance->score, 25);
+    EXPECT_EQ(HUD_Manager::_instance->_scoreLable->text, "25");
+    EXPECT_NE(HUD_Manager::_instance->_bestScoreLable->text.find("90"), std::string::npos);
+    runner->Wait(1.5f);
+
+    GridElement* seven = GridManager::GridArray[2][5];
+    ASSERT_TRUE(seven->_NumberTile);
+    EXPECT_EQ(seven->_NumberTile->_numberValue, 7);
+    EXPECT_EQ(seven->_NumberTile->gameObject()->transform.parent(), &seven->gameObject()->transform);
+    EXPECT_FALSE(seven->_collider->enabled());
+    ASSERT_TRUE(GridManager::GridArray[0][3]->_NumberTile);
+    EXPECT_EQ(GridManager::GridArray[0][3]->_NumberTile->_numberValue, 2);
+    EXPECT_EQ(TilesOnBoard(), 2);
+
+    const auto& tray = TileManager::_instance->numberTileList;
+    ASSERT_EQ(tray.size(), 2u);
+    const float slots[] = {-140, 0};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* shape = tray[i]->GetComponent<ShapeElement>();
+        EXPECT_FLOAT_EQ(shape->initialPos.x, slots[i]);
+        EXPECT_FLOAT_EQ(shape->initialPos.y, -220);
+    }
+    EXPECT_EQ(tray[0]->GetComponent<ShapeElement>()->_numbers, (std::vector<int>{3, 6}));
+    EXPECT_EQ(static_cast<int>(tray[1]->GetComponent<ShapeElement>()->_shapeType), 0);
+    EXPECT_EQ(tray[1]->GetComponent<ShapeElement>()->_numbers, (std::vector<int>{5}));
+
+    int slides = 0;
+    const auto& sounds = runner->backend().playedSounds();
+    for (size_t i = soundsBefore; i < sounds.size(); ++i)
+        if (sounds[i].clip == "slideShape_Clip") ++slides;
+    EXPECT_EQ(slides, 1);
+
+    // The check after loading saves the same position again, byte for byte.
+    EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), doc);
+}
+
+TEST_F(SaveScene, ADamagedFileStartsAFreshGameAndIsKeptAside) {
+    const std::string goodTile = R"({"x":1,"y":1,"number":4})";
+    struct Case {
+        const char* name;
+        std::string raw;  // the file's content as it lies on disk
+    } cases[] = {
+        {"a piece that is not a number", "160?abc?162?"},
+        {"an empty file", ""},
+        {"text that is not JSON", SaveManager::Scramble("{\"Score\":1,")},
+        {"a missing member", SaveManager::Scramble(R"({"Score":1,"Grid":[]})")},
+        {"a cell off the board after a good one",
+         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(,{"x":1,"y":6,"number":2}],"ShapeArray":[]})")},
+        {"a shape kind outside 0-9 after a good shape",
+         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile +
+                               R"(],"ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1}},{"Shape":11,"ShapeNumbers":{"0":1}}]})")},
+        {"fewer numbers than tiles",
+         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(],"ShapeArray":[{"Shape":3,"ShapeNumbers":{"0":1,"1":2}}]})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        WriteText(SavePath(), c.raw);
+        Boot();
+        // The menu shows no bogus score for it.
+        EXPECT_FALSE(SaveManager::ReadSavedScore().has_value());
+        PressPlay();
+
+        EXPECT_EQ(TilesOnBoard(), 0);
+        EXPECT_EQ(TrayCount(), 3);
+        for (auto& s : TileManager::_instance->numberTileList)
+            EXPECT_FLOAT_EQ(s->GetComponent<ShapeElement>()->initialPos.y, -240);  // dealt, not rebuilt
+        EXPECT_EQ(GameManager::_instance->score, 0);
+        EXPECT_EQ(ReadText(SavePath() + ".damaged"), c.raw);
+        EXPECT_EQ(LogLinesWith("is damaged"), 1);
+        // The fresh game has saved itself over the damaged name.
+        auto fresh = SaveManager::ReadSavedGame(6);
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(fresh->ShapeArray.size(), 3u);
+        EXPECT_TRUE(fresh->Grid.empty());
+    }
+}
+
+TEST_F(SaveScene, ASecondDamagedFileDoesNotOverwriteTheFirstOneKept) {
+    WriteText(SavePath(), "first?");
+    WriteText(SavePath() + ".damaged", "kept earlier");
+    Boot();
+    PressPlay();
+    EXPECT_EQ(ReadText(SavePath() + ".damaged"), "kept earlier");
+    EXPECT_EQ(ReadText(SavePath() + ".damaged-2"), "first?");
+}
+
+TEST_F(SaveScene, TheFileAfterEachMoveHoldsTheSettledLiveGame) {
+    Boot();
+    PressPlay();
+    auto liveMatchesFile = [&] {
+        auto saved = SaveManager::ReadSavedGame(6);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->Score, GameManager::_instance->score);
+        std::vector<std::array<int, 3>> live, stored;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y)
+                if (TileElement* t = GridManager::GridArray[x][y]->_NumberTile.get()) live.push_back({x, y, t->_numberValue});
+        for (auto& t : saved->Grid) stored.push_back({t.x, t.y, t.number});
+        EXPECT_EQ(stored, live);  // x-major order as well as content
+        const auto& tray = TileManager::_instance->numberTileList;
+        ASSERT_EQ(saved->ShapeArray.size(), tray.size());
+        for (size_t i = 0; i < tray.size(); ++i) {
+            auto* s = tray[i]->GetComponent<ShapeElement>();
+            EXPECT_EQ(saved->ShapeArray[i].Shape, static_cast<int>(s->_shapeType));
+            EXPECT_EQ(saved->ShapeArray[i].numbers, s->_numbers);
+        }
+    };
+    liveMatchesFile();
+    // Four moves: the third empties the tray and deals again, saving before its own tiles land.
+    int moves = 0;
+    for (int attempt = 0; attempt < 40 && moves < 4; ++attempt) {
+        const size_t before = TileManager::_instance->numberTileList.size();
+        const int placedBefore = TilesOnBoard();
+        int slot = 0;
+        while (slot < 3 && !runner->TrayShape(slot)) ++slot;
+        ASSERT_LT(slot, 3);
+        const int row = (attempt * 3) % 4, col = 1 + attempt % 3;
+        ASSERT_TRUE(runner->Drag(slot, row, col));
+        runner->Wait(2.5f);  // clears and cascades settle
+        const bool placed = TileManager::_instance->numberTileList.size() != before || TilesOnBoard() != placedBefore;
+        if (!placed) continue;
+        ++moves;
+        SCOPED_TRACE("move " + std::to_string(moves));
+        liveMatchesFile();
+    }
+    EXPECT_EQ(moves, 4);
+}
+
+TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
+    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots"})");
+    RunnerOptions options;
+    options.tutorialDone = false;
+    Boot(options);
+    EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 0);
+    EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":"lots"})");
+    EXPECT_EQ(LogLinesWith("preferences file"), 1);
+}
+
+}  // namespace
+}  // namespace zumlo::savetest

@@ -1,0 +1,162 @@
+// The files under the data folder: the save file's folder rules, atomic replacement, the preference file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "SaveFixture.h"
+#include "platform/device/Application.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace zumlo::savetest {
+namespace {
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("storage");
+        ASSERT_FALSE(dir.empty());
+        savedPath = Application::persistentDataPath;
+        Application::persistentDataPath = dir;
+        Log::Clear();
+    }
+    void TearDown() override {
+        ::chmod((dir + "/GamePlay").c_str(), 0755);
+        PlayerPrefs::OpenInMemory();
+        Application::persistentDataPath = savedPath;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::vector<std::string> Entries(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string dir, savedPath;
+};
+
+TEST_F(DataFolder, FolderSideEffectsOfEachOperation) {
+    const std::string folder = dir + "/GamePlay";
+    EXPECT_FALSE(SaveManager::ReadFile("GamePlay", "Board.txt").has_value());
+    EXPECT_FALSE(Files::DirectoryExists(folder)) << "reading never creates the folder";
+
+    EXPECT_FALSE(SaveManager::isFileExist("GamePlay", "Board.txt"));
+    EXPECT_TRUE(Files::DirectoryExists(folder));
+
+    std::filesystem::remove_all(folder);
+    SaveManager::DeleteFile("GamePlay", "Board.txt");  // nothing to delete: no complaint
+    EXPECT_TRUE(Files::DirectoryExists(folder));
+    EXPECT_TRUE(Log::Lines().empty());
+
+    std::filesystem::remove_all(folder);
+    SaveManager::CreateFile("GamePlay", "Board.txt", "{}");
+    EXPECT_EQ(ReadText(folder + "/Board.txt"), SaveManager::Scramble("{}"));
+    EXPECT_TRUE(SaveManager::isFileExist("GamePlay", "Board.txt"));
+    EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), "{}");
+
+    SaveManager::DeleteFile("GamePlay", "Board.txt");
+    EXPECT_FALSE(SaveManager::isFileExist("GamePlay", "Board.txt"));
+}
+
+TEST_F(DataFolder, ReplacingLeavesOnlyTheNewFile) {
+    SaveManager::CreateFile("GamePlay", "Board.txt", R"({"Score":1})");
+    SaveManager::CreateFile("GamePlay", "Board.txt", R"({"Score":2})");
+    EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), R"({"Score":2})");
+    EXPECT_EQ(Entries(dir + "/GamePlay"), (std::vector<std::string>{"Board.txt"}));
+}
+
+// A write that cannot finish must leave the previous file exactly as it was, with one line in the log.
+TEST_F(DataFolder, AFailedWriteKeepsThePreviousFile) {
+    struct Writer {
+        const char* name;
+        std::string path;
+        std::function<void()> writeOld, writeNew;
+        const char* logPart;
+    };
+    const std::string prefsPath = dir + "/Preferences.json";
+    Writer writers[] = {
+        {"board save", dir + "/GamePlay/Board.txt",
+         [] { SaveManager::CreateFile("GamePlay", "Board.txt", R"({"Score":1,"Grid":[],"ShapeArray":[]})"); },
+         [] { SaveManager::CreateFile("GamePlay", "Board.txt", R"({"Score":2,"Grid":[],"ShapeArray":[]})"); },
+         "cannot save the game"},
+        {"preferences", prefsPath,
+         [&] {
+             PlayerPrefs::Open(prefsPath);
+             PlayerPrefs::SetInt("BestScore", 10);
+         },
+         [] { PlayerPrefs::SetInt("BestScore", 1234567); }, "cannot save preferences"},
+    };
+    struct Fault {
+        const char* name;
+        bool needsNonRoot;
+        std::function<std::unique_ptr<FileSizeLimit>(const std::string& folder)> inject;
+    } faults[] = {
+        {"no room left", false, [](const std::string&) { return std::make_unique<FileSizeLimit>(8); }},
+        {"read-only folder", true,
+         [](const std::string& folder) {
+             ::chmod(folder.c_str(), 0555);
+             return std::unique_ptr<FileSizeLimit>();
+         }},
+    };
+    for (auto& w : writers) {
+        for (auto& f : faults) {
+            SCOPED_TRACE(std::string(w.name) + ", " + f.name);
+            if (f.needsNonRoot && ::geteuid() == 0) continue;  // root writes into read-only folders anyway
+            const std::string folder = std::filesystem::path(w.path).parent_path().string();
+            ::chmod(folder.c_str(), 0755);
+            w.writeOld();
+            const std::string before = ReadText(w.path);
+            ASSERT_NE(before, "<missing>");
+            Log::Clear();
+            {
+                auto fault = f.inject(folder);
+                w.writeNew();
+            }
+            ::chmod(folder.c_str(), 0755);
+            EXPECT_EQ(ReadText(w.path), before);
+            EXPECT_EQ(LogLinesWith(w.logPart), 1);
+            for (auto& name : Entries(folder)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(DataFolder, ADamagedPreferenceFileGivesEveryKeyItsDefault) {
+    const std::string path = dir + "/Preferences.json";
+    const std::vector<std::string> damaged = {
+        "not json",
+        "[1,2]",
+        R"({"Volume":"0"})",
+        R"({"Volume":0.5})",
+        R"({"BestScore":99999999999})",
+        R"({"Volume":0,)",
+    };
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(path + ".damaged");
+        WriteText(path, text);
+        Log::Clear();
+        PlayerPrefs::Open(path);
+        EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 0);
+        EXPECT_FALSE(PlayerPrefs::HasKey("Volume"));
+        EXPECT_EQ(ReadText(path + ".damaged"), text);
+        EXPECT_EQ(LogLinesWith("preferences file"), 1);
+        // The next write starts a sound file again.
+        PlayerPrefs::SetInt("Haptic", 0);
+        PlayerPrefs::Open(path);
+        EXPECT_EQ(PlayerPrefs::GetInt("Haptic", 1), 0);
+    }
+}
+
+TEST_F(DataFolder, PreferencesSurviveAReopen) {
+    const std::string path = dir + "/Preferences.json";
+    PlayerPrefs::Open(path);
+    PlayerPrefs::SetInt("BestScore", 321);
+    PlayerPrefs::SetInt("Volume", 0);
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 321);
+    EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 0);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+}  // namespace
+}  // namespace zumlo::savetest
