@@ -50,7 +50,7 @@ const ::zumlo::TobrekSettings& Custom_IDN::Settings() {
     return self && self->TobrekSettings ? *self->TobrekSettings : defaults;
 }
 
-void Custom_IDN::Awake() {
+void Custom_IDN::Start() {
     TobrekSettings = ::zumlo::TobrekSettings::Load(Application::resourcesPath, "TobrekSettings");
 
     GameObject* go = gameObject();

@@ -103,7 +103,8 @@ public:
     // The settings in force: the loaded asset, or the type's defaults before start-up.
     static const ::zumlo::TobrekSettings& Settings();
 
-    void Awake() override;
+    // Start-up runs in the first frame, once the whole scene is built and linked.
+    void Start() override;
     void OnDestroy() override;
     const InvokeMap* invokables() const override;
 

@@ -31,7 +31,7 @@ struct TobrekSettings {
     // Where the outside services are reached.
     // Country lookup: a GET on the path "/json" that answers a JSON object with "countryCode".
     std::string CountryLookupURL = "https://ip-api.com/json";
-    float CountryLookupTimeout = 10.0f;  // seconds of real time before the lookup counts as a network error
+    float CountryLookupTimeout = 5.0f;  // seconds of real time before the lookup counts as a network error
     // Remote settings: an http(s) address, or a file (a relative path is taken in the persistent data folder).
     std::string RemoteSettingsURL = "remote_settings.json";
     // The local ad network's behaviour per format (a resource name in the resources folder).

@@ -196,19 +196,23 @@ void AdNetwork::show(Ad& ad) {
     }
     ad.state_ = Ad::State::Showing;
     open_ = self;
-    openedAt_ = Time::timeAsDouble;
+    openElapsed_ = 0;
     rewardEarned_ = false;
-    const uint64_t ticket = ++openTicket_;
+    ++openTicket_;
     Ad* raw = &ad;
     post(self, 0, [raw] { raw->OnAdOpening.Raise(); });
-    if (ad.format() == AdFormat::Rewarded) {
-        auto* rewarded = static_cast<RewardedAd*>(&ad);
-        post(self, settings_.rewarded.length, [this, rewarded, ticket] {
-            if (openTicket_ != ticket || open_.get() != rewarded) return;
+}
+
+void AdNetwork::AdvanceOpenAd(float dt) {
+    if (open_) {
+        openElapsed_ += std::max(0.0f, dt);
+        if (open_->format() == AdFormat::Rewarded && !rewardEarned_ && openElapsed_ >= settings_.rewarded.length) {
             rewardEarned_ = true;
-            rewarded->OnUserEarnedReward.Raise();
-        });
+            auto* rewarded = static_cast<RewardedAd*>(open_.get());
+            post(open_, 0, [rewarded] { rewarded->OnUserEarnedReward.Raise(); });
+        }
     }
+    Update();
 }
 
 void AdNetwork::CloseOpenAd() {
@@ -253,7 +257,7 @@ OpenAdView AdNetwork::openAd() const {
     v.open = true;
     v.format = open_->format();
     v.unitId = open_->unitId();
-    const double elapsed = Time::timeAsDouble - openedAt_;
+    const double elapsed = openElapsed_;
     const float length = settings_.of(v.format).length;
     v.secondsLeft = static_cast<float>(std::max(0.0, length - elapsed));
     v.rewardEarned = rewardEarned_;
@@ -284,7 +288,7 @@ void AdNetwork::Reset() {
     loadCount_.clear();
     initialized_ = false;
     initializations_ = 0;
-    openedAt_ = 0;
+    openElapsed_ = 0;
     ++openTicket_;
     rewardEarned_ = false;
 }

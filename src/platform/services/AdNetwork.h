@@ -149,6 +149,10 @@ public:
     // The banner on screen, if any.
     const BannerView* shownBanner() const;
     OpenAdView openAd() const;
+    // A full-screen ad runs on its own clock: the game is paused while it is in front. The view that shows
+    // it advances it every frame by the frame time; the reward of a rewarded video comes when its length has
+    // run. Also delivers the events that are due.
+    void AdvanceOpenAd(float dt);
     // The player's close button on a full-screen ad; does nothing before the ad allows it.
     void CloseOpenAd();
     // The player taps an ad: the banner, or the open interstitial (leaves for the advertiser).
@@ -180,7 +184,7 @@ private:
     std::map<AdFormat, int> loadCount_;
     std::vector<std::weak_ptr<Ad>> ads_;
     std::shared_ptr<Ad> open_;
-    double openedAt_ = 0;
+    double openElapsed_ = 0;
     uint64_t openTicket_ = 0;
     bool rewardEarned_ = false;
 };
