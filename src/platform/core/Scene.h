@@ -65,7 +65,6 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     Scheduler scheduler_;
-    bool componentsDirty_ = false;
 };
 
 // Shorthands for game code, on the current scene.
