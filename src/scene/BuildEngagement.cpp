@@ -68,12 +68,12 @@ void BuildContinueOffer(SceneContext& ctx) {
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
     GameObject* shade = s.CreateObject("Shade", panel);
     shade->transform.localPosition = {0, -GameOver_Confirm_Handler::ShownPosition.y, 0};
-    AddSprite(shade, "rect", 2000, 2000, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    Sprite* shadeSprite = AddSprite(shade, "rect", 2000, 2000, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
     shade->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
 
     const float w = v.Float(kSection, "panelWidth", 440, 200, 540);
     const float h = v.Float(kSection, "panelHeight", 400, 200, 900);
-    Sprite* bg = AddSprite(panel, "panel", w, h, 151, v.Colour(kSection, "panelColour", {45, 49, 62, 255}));
+    AddSprite(panel, "panel", w, h, 151, v.Colour(kSection, "panelColour", {45, 49, 62, 255}));
 
     const Color32 ink = v.Colour(kSection, "textColour", {255, 255, 255, 255});
     Label* title = AddLabel(s, panel, "Title", "Continue?", v.Int(kSection, "titleFontSize", 48, 8, 120), 153, ink);
@@ -111,7 +111,8 @@ void BuildContinueOffer(SceneContext& ctx) {
     });
 
     ctx.named["GameOverConfirm"] = panel;
-    ctx.named["GameOverConfirmBG"] = bg->gameObject();
+    // The themes recolour the backdrop (their background colour, translucent); the card keeps its own.
+    ctx.named["GameOverConfirmBG"] = shadeSprite->gameObject();
 }
 
 void BuildRateBox(SceneContext& ctx) {
