@@ -68,6 +68,22 @@ TEST(SdlBackendOptionsTest, AnUnusableSizeGetsTheDefaultWindow) {
     EXPECT_EQ(backend->screenHeight(), 960);
 }
 
+TEST(SdlBackendOptionsTest, NoVideoMeansNoBackendAndAReason) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video already started in this process";
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string restore = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    auto backend = SdlBackend::Create({}, &error);
+    if (saved)
+        setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(backend, nullptr);
+    EXPECT_EQ(error.rfind("SDL video is not available: ", 0), 0u) << error;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 TEST_F(SdlBackendTest, EventsThatEndAnIdleWaitReachTheNextFrame) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 20, 30);
     PushMouse(SDL_MOUSEBUTTONUP, 25, 35);

@@ -101,7 +101,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video is not available");
     auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
 
     SdlBackendOptions opts = options;
@@ -113,13 +113,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                      opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    if (!state->window) return fail("cannot open the window");
+    if (!state->window) return fail("SDL could not create the window");
     SDL_SetWindowMinimumSize(state->window, 90, 160);
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!state->renderer) return fail("cannot create a renderer for the window");
+    if (!state->renderer) return fail("SDL could not create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0 && info.name) state->rendererName = info.name;
     state->draw = std::make_unique<SdlDraw>(state->renderer);
