@@ -17,6 +17,7 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
+#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::savetest {
@@ -73,6 +74,8 @@ protected:
     }
     void Boot(RunnerOptions options = {}) {
         options.dataDir = dataDir;
+        // Consent answered, so no dialog lies over the menu.
+        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
         runner = std::make_unique<GameRunner>(std::move(options));
         runner->Wait(0.1f);
     }

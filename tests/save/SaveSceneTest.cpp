@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SaveFixture.h"
+#include "presentation/PrefKeys.h"
 #include "game/HUD_Manager.h"
 #include "pieces/TileElement.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,7 +19,7 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
         R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":3,"1":6}},{"Shape":0,"ShapeNumbers":{"0":5}}]})";
     WriteSaveJson(doc);
     RunnerOptions options;
-    options.prefs = {{"BestScore", 90}};
+    options.prefs = {{PrefKeys::BestScore.name, 90}};
     Boot(options);
     const size_t soundsBefore = runner->backend().playedSounds().size();
     ASSERT_TRUE(runner->Tap("Play"));
@@ -160,8 +161,8 @@ TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
     RunnerOptions options;
     options.tutorialDone = false;
     Boot(options);
-    EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 0);
+    EXPECT_EQ(PrefKeys::GetVolume(), 1);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 0);
     EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":"lots"})");
     EXPECT_EQ(LogLinesWith("preferences file"), 1);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "SaveFixture.h"
+#include "presentation/PrefKeys.h"
 #include "platform/device/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -81,9 +82,9 @@ TEST_F(DataFolder, AFailedWriteKeepsThePreviousFile) {
         {"preferences", prefsPath,
          [&] {
              PlayerPrefs::Open(prefsPath);
-             PlayerPrefs::SetInt("BestScore", 10);
+             PrefKeys::SetBestScore(10);
          },
-         [] { PlayerPrefs::SetInt("BestScore", 1234567); }, "cannot save preferences"},
+         [] { PrefKeys::SetBestScore(1234567); }, "cannot save preferences"},
     };
     struct Fault {
         const char* name;
@@ -135,26 +136,26 @@ TEST_F(DataFolder, ADamagedPreferenceFileGivesEveryKeyItsDefault) {
         WriteText(path, text);
         Log::Clear();
         PlayerPrefs::Open(path);
-        EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 1);
-        EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 0);
-        EXPECT_FALSE(PlayerPrefs::HasKey("Volume"));
+        EXPECT_EQ(PrefKeys::GetVolume(), 1);
+        EXPECT_EQ(PrefKeys::GetBestScore(), 0);
+        EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::Volume.name));
         EXPECT_EQ(ReadText(path + ".damaged"), text);
         EXPECT_EQ(LogLinesWith("preferences file"), 1);
         // The next write starts a sound file again.
-        PlayerPrefs::SetInt("Haptic", 0);
+        PrefKeys::Set(PrefKeys::Haptic, 0);
         PlayerPrefs::Open(path);
-        EXPECT_EQ(PlayerPrefs::GetInt("Haptic", 1), 0);
+        EXPECT_EQ(PrefKeys::GetHaptic(), 0);
     }
 }
 
 TEST_F(DataFolder, PreferencesSurviveAReopen) {
     const std::string path = dir + "/Preferences.json";
     PlayerPrefs::Open(path);
-    PlayerPrefs::SetInt("BestScore", 321);
-    PlayerPrefs::SetInt("Volume", 0);
+    PrefKeys::SetBestScore(321);
+    PrefKeys::Set(PrefKeys::Volume, 0);
     PlayerPrefs::Open(path);
-    EXPECT_EQ(PlayerPrefs::GetInt("BestScore", 0), 321);
-    EXPECT_EQ(PlayerPrefs::GetInt("Volume", 1), 0);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 321);
+    EXPECT_EQ(PrefKeys::GetVolume(), 0);
     EXPECT_TRUE(Log::Lines().empty());
 }
 
