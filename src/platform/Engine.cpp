@@ -17,6 +17,7 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     Screen::width = backend.screenWidth();
     Screen::height = backend.screenHeight();
     Application::SetBackend(&backend);
+    Application::EndTakeover();
     AudioSource::SetDevice(&backend.audio());
     scene_ = std::make_unique<Scene>();
 }
@@ -25,6 +26,7 @@ Engine::~Engine() {
     scene_.reset();
     AudioSource::SetDevice(nullptr);
     Application::SetBackend(nullptr);
+    Application::EndTakeover();
     UICamera::Reset();
 }
 
@@ -37,19 +39,21 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
         Screen::height = backend_.screenHeight();
     }
     in.pointer.insert(in.pointer.end(), extra.begin(), extra.end());
-    if (in.focusLost && !paused_) {
-        paused_ = true;
-        scene_->SendApplicationPause(true);
-    }
-    if (in.focusGained && paused_) {
-        paused_ = false;
-        scene_->SendApplicationPause(false);
-    }
+    if (in.focusLost) paused_ = true;
+    if (in.focusGained) paused_ = false;
+    updatePause();
 
-    Time::Advance(backend_.FrameDelta());
+    const float dt = backend_.FrameDelta();
+    runTime_ += dt;
+    const bool takeover = Application::takeoverActive();
+    if (!takeover) Time::Advance(dt);
     Input::BeginFrame(in.pointer);
     UICamera::ProcessFrame();
-    scene_->Frame();
+    if (takeover) {
+        Application::RunTakeover(dt);
+    } else {
+        scene_->Frame();
+    }
 
     std::swap(previous_, frame_);
     BuildDrawList(*scene_, frame_);
@@ -58,9 +62,18 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     backend_.Present(frame_, changed);
     ++framesDrawn_;
     // Sleep until input only when the picture has settled and no delayed call is due soon.
-    const bool idle = unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
+    const bool idle = unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
                       scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
     backend_.WaitForNextFrame(Application::targetFrameRate, idle);
+}
+
+void Engine::updatePause() {
+    // The scene hears one pause when the front end loses focus or a full-screen view comes in front, and one
+    // resume when neither holds any more.
+    const bool want = paused_ || Application::takeoverActive();
+    if (want == scenePaused_) return;
+    scenePaused_ = want;
+    scene_->SendApplicationPause(want);
 }
 
 bool Engine::SaveScreenshot(const std::string& path) { return backend_.SaveScreenshot(frame_, path); }

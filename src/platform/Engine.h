@@ -24,13 +24,20 @@ public:
     const DrawList& lastFrame() const { return frame_; }
     bool SaveScreenshot(const std::string& path);
     int64_t framesDrawn() const { return framesDrawn_; }
+    // Seconds of frames shown since the start: the sum of the front end's frame lengths. Unlike the game
+    // clock it also runs while a full-screen view is in front.
+    double runTime() const { return runTime_; }
 
 private:
     Backend& backend_;
     std::unique_ptr<Scene> scene_;
     DrawList frame_, previous_;
     bool quit_ = false;
-    bool paused_ = false;
+    void updatePause();
+
+    bool paused_ = false;       // the front end lost focus
+    bool scenePaused_ = false;  // what the scene was last told
+    double runTime_ = 0;
     int64_t framesDrawn_ = 0;
     int unchangedFrames_ = 0;
 };

@@ -17,6 +17,22 @@ void Application::SetClipboardText(const std::string& text) {
     if (backend_) backend_->SetClipboardText(text);
 }
 
+void Application::BeginTakeover(std::function<void(float dt)> update) {
+    takeover_ = std::move(update);
+    takeoverActive_ = true;
+}
+
+void Application::EndTakeover() {
+    takeover_ = nullptr;
+    takeoverActive_ = false;
+}
+
+void Application::RunTakeover(float dt) {
+    if (!takeoverActive_ || !takeover_) return;
+    auto update = takeover_;  // the update may end or replace the takeover
+    update(dt);
+}
+
 void Vibration::Vibrate(int milliseconds, int amplitude) {
     if (auto* b = Application::backend()) b->haptics().Vibrate(milliseconds, amplitude);
 }

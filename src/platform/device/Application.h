@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zumlo {
@@ -22,8 +23,20 @@ public:
     static void SetBackend(Backend* backend) { backend_ = backend; }
     static Backend* backend() { return backend_; }
 
+    // A full-screen view in front of the game (an ad, as a phone shows it over the app). While it is in
+    // front the game is paused: no per-frame callbacks, delayed calls or tweens, and the game clock stands
+    // still; input still reaches buttons and `update` is called each frame with the frame's real length.
+    // Beginning again replaces the update.
+    static void BeginTakeover(std::function<void(float dt)> update);
+    static void EndTakeover();
+    static bool takeoverActive() { return takeoverActive_; }
+    // Engine: one frame of the view in front.
+    static void RunTakeover(float dt);
+
 private:
     static inline Backend* backend_ = nullptr;
+    static inline bool takeoverActive_ = false;
+    static inline std::function<void(float)> takeover_;
     static inline std::string lastURL_;
 };
 
