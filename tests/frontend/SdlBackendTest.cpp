@@ -110,6 +110,32 @@ TEST_F(SdlBackendTest, TimeAsleepWhileIdleCountsButAStallIsCut) {
     EXPECT_FLOAT_EQ(backend->FrameDelta(), static_cast<float>(sdl::kMaxFrameDelta));
 }
 
+// The backend keeps its window to itself; the test finds it the way any SDL code could.
+SDL_Window* OnlyWindow() {
+    for (Uint32 id = 1; id < 10000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+TEST_F(SdlBackendTest, AResizedWindowReportsItsNewSizeAndReadsPressesAgainstIt) {
+    SDL_Window* window = OnlyWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 400, 600);
+    FrameInput in;
+    backend->PollInput(in);
+    if (!in.resized) GTEST_SKIP() << "this video driver does not report size changes";
+    EXPECT_EQ(backend->screenWidth(), 400);
+    EXPECT_EQ(backend->screenHeight(), 600);
+    const int64_t before = backend->framesPresented();
+    backend->Present(testing::SquareAndLabel(), false);  // a new size is always drawn again
+    EXPECT_EQ(backend->framesPresented(), before + 1);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 100);
+    FrameInput press;
+    backend->PollInput(press);
+    ASSERT_EQ(press.pointer.size(), 1u);
+    EXPECT_FLOAT_EQ(press.pointer[0].y, 500);
+}
+
 TEST_F(SdlBackendTest, DrawsOnlyWhenThePictureChangedOrWasLost) {
     const DrawList frame = testing::SquareAndLabel();
     backend->Present(frame, false);  // the first frame is always drawn

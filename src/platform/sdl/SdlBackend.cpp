@@ -130,6 +130,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     // No text entry in this game; on some desktops an active one brings up an input method window.
     SDL_StopTextInput();
 
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(state->renderer, &dw, &dh);
+    Log::Write("Window " + std::to_string(state->input.windowWidth()) + "x" + std::to_string(state->input.windowHeight()) +
+               ", " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, renderer " + state->rendererName);
+
     state->audio = std::make_unique<SdlAudioDevice>();
     state->haptics = std::make_unique<SdlHaptics>();
     state->clock.Reset(Now());
