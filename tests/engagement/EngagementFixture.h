@@ -20,6 +20,8 @@
 
 namespace zumlo::testing {
 
+using Strings = std::vector<std::string>;
+
 // The JSON lines of one analytics file, in order; a missing file reads as none.
 inline std::vector<nlohmann::json> ReadLines(const std::string& file) {
     std::vector<nlohmann::json> out;

@@ -7,9 +7,10 @@
 namespace zumlo {
 
 // Our own working layers for the two analytics services. Every event a service receives is kept as one
-// JSON line {"service","kind","name","status","time"} in a file of the persistent data folder:
+// JSON line {"service","kind","name","status","time","seq"} in a file of the persistent data folder:
 //   <data>/analytics/progression.jsonl  and  <data>/analytics/appevents.jsonl
-// "time" is the game clock in seconds. A line that cannot be written gives one log line and is dropped.
+// "time" is the game clock in seconds, "seq" a number that grows with every line of either service.
+// A line that cannot be written gives one log line and is dropped.
 namespace AnalyticsLog {
 std::string Folder();
 std::string ProgressionFile();
