@@ -1,15 +1,10 @@
 #include "game/GridElement.h"
 
-#include "game/Linked.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
-#if ZUMLO_LINK_PIECES
 #include "pieces/TileElement.h"
-#endif
-#if ZUMLO_LINK_SERVICES
 #include "services/Custom_IDN.h"
-#endif
 
 namespace zumlo {
 
@@ -25,18 +20,12 @@ bool GridElement::HasChild() const {
 }
 
 int GridElement::TileValue() const {
-#if ZUMLO_LINK_PIECES
     if (TileElement* t = _NumberTile.get()) return t->_numberValue;
-#endif
     return 0;
 }
 
 void GridElement::SetNumberTile(TileElement* _tile) {
-#if ZUMLO_LINK_PIECES
     _NumberTile = Ref<TileElement>(_tile);
-#else
-    (void)_tile;
-#endif
     DisableCollider();
 }
 
@@ -51,7 +40,6 @@ void GridElement::EnableCollider() {
 }
 
 void GridElement::DestroyChildTile_byPos(Vec3 _endPos) {
-#if ZUMLO_LINK_PIECES
     TileElement* tile = _NumberTile.get();
     if (!tile) return;
     EnableCollider();
@@ -59,34 +47,25 @@ void GridElement::DestroyChildTile_byPos(Vec3 _endPos) {
     tile->DestroyTile_byPos(_endPos);
     tile->changeDestroyColor();
     _NumberTile.reset();
-#else
-    (void)_endPos;
-#endif
 }
 
 void GridElement::DestroyChildTile_byScale() {
-#if ZUMLO_LINK_PIECES
     TileElement* tile = _NumberTile.get();
     if (!tile) return;
     tile->SetTweenAlpha(1, 0, 0.2f);
     tile->ResetAlpha();
     tile->changeDestroyColor();
-#endif
     Invoke("DestroyAfterDelay_Scale", 0.3f);
 }
 
 void GridElement::DestroyAfterDelay_Scale() {
-#if ZUMLO_LINK_PIECES
     TileElement* tile = _NumberTile.get();
     if (!tile) return;
-#if ZUMLO_LINK_SERVICES
     Custom_IDN::TriggerHaptic(TriggerType::Heavy);
-#endif
     EnableCollider();
     tile->transform().SetParent(transform().parent(), true);
     tile->DestroyTile_byScale();
     _NumberTile.reset();
-#endif
 }
 
 const InvokeMap* GridElement::invokables() const {
@@ -97,11 +76,7 @@ const InvokeMap* GridElement::invokables() const {
 
 void GridElement::remap(const CloneMap& map) {
     _collider = map.map(_collider);
-#if ZUMLO_LINK_PIECES
     _NumberTile = map.map(_NumberTile);
-#else
-    _NumberTile.reset();
-#endif
 }
 
 }  // namespace zumlo

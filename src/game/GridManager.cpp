@@ -5,21 +5,14 @@
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/HUD_Manager.h"
-#include "game/Linked.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "platform/core/Scene.h"
-#if ZUMLO_LINK_PIECES
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
-#endif
-#if ZUMLO_LINK_SAVE
 #include "presentation/SaveManager.h"
-#endif
-#if ZUMLO_LINK_SCREENS
 #include "presentation/AudioClip_Manager.h"
-#endif
 
 namespace zumlo {
 
@@ -70,9 +63,7 @@ void GridManager::ResetGrid() {
         for (GridElement* cell : row) {
             if (!cell || !cell->_NumberTile) continue;
             cell->EnableCollider();
-#if ZUMLO_LINK_PIECES
             Destroy(cell->_NumberTile->gameObject());
-#endif
             cell->_NumberTile.reset();
         }
     }
@@ -153,9 +144,7 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
 
 void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
     _multiplier += 1;
-#if ZUMLO_LINK_SCREENS
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
-#endif
     GridElement* pivot = CellAt(x, y);
     const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
     if (_hc) {
@@ -224,11 +213,8 @@ void GridManager::Update_Sum_Values() {
 // ---- end of a move ----
 
 void GridManager::Check_for_GameOver() {
-#if ZUMLO_LINK_PIECES
     if (InputManager::instance) InputManager::instance->canTakeInput = true;
-#endif
     bool noneFits = true;
-#if ZUMLO_LINK_PIECES
     if (TileManager::_instance) {
         for (auto& shape : TileManager::_instance->numberTileList) {
             if (!noneFits) break;
@@ -236,7 +222,6 @@ void GridManager::Check_for_GameOver() {
             noneFits = !(element && CanPlace_ShapeType(static_cast<int>(element->_shapeType)));
         }
     }
-#endif
     SumManager* sums = SumManager::_instance;
     int overfull = 0;
     for (int r = 0; r < _gridLength; ++r) {
@@ -252,14 +237,10 @@ void GridManager::Check_for_GameOver() {
         if (sum > 10) ++overfull;
     }
     if (noneFits || overfull == 2 * _gridLength) {
-#if ZUMLO_LINK_SAVE
         SaveManager::DeleteFile("GamePlay", "Board.txt");
-#endif
         if (GameManager::_instance) GameManager::_instance->GameOver();
     } else {
-#if ZUMLO_LINK_SAVE
         SaveManager::SaveFile();
-#endif
     }
 }
 

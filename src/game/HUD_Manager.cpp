@@ -3,22 +3,15 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/Linked.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
-#if ZUMLO_LINK_SAVE
 #include "presentation/PrefKeys.h"
-#endif
-#if ZUMLO_LINK_SCREENS
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Pause_Handler.h"
-#endif
-#if ZUMLO_LINK_SERVICES
 #include "services/Custom_IDN.h"
-#endif
 
 namespace zumlo {
 
@@ -71,20 +64,14 @@ void HUD_Manager::Reset() {
 
 void HUD_Manager::UpdateBestScoreLabel() {
     int best = 0;
-#if ZUMLO_LINK_SAVE
     best = PrefKeys::GetBestScore();
-#endif
     if (_bestScoreLable) _bestScoreLable->text = std::to_string(best);
 }
 
 void HUD_Manager::PauseBtn() {
-#if ZUMLO_LINK_SERVICES
     Custom_IDN::TriggerHaptic(TriggerType::Light);
-#endif
-#if ZUMLO_LINK_SCREENS
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_Btn_Sound();
     if (Pause_Handler::_instance) Pause_Handler::_instance->EnableScreen(true);
-#endif
 }
 
 }  // namespace zumlo

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Load_Manager.h"
+#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::gametest {
@@ -32,10 +34,32 @@ struct Shape {
 class SceneFixture : public ::testing::Test {
 protected:
     void Boot(RunnerOptions options = {}) {
+        // The consent question was answered long ago, so nothing covers the menu.
+        options.prefs.emplace("GDPR_Consent", PrefKeys::ConsentAccepted);
         runner = std::make_unique<GameRunner>(std::move(options));
         runner->Wait(0.1f);  // the board is built 0.02 s after start-up
     }
-    void TearDown() override { runner.reset(); }
+    // The player presses play on the main menu, which hides itself and starts the game.
+    void Play() {
+        ASSERT_TRUE(runner->Tap("Play"));
+        runner->Wait(0.6f);
+    }
+    void TearDown() override {
+        runner.reset();
+        if (!keptDir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(keptDir_, ec);
+        }
+    }
+    // A data folder that outlives one runner, so a second run can find the first one's files.
+    std::string KeptDataDir() {
+        keptDir_ = (std::filesystem::temp_directory_path() /
+                    ("zumlo-game-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+                       .string();
+        std::filesystem::create_directories(keptDir_);
+        return keptDir_;
+    }
 
     GameRunner& r() { return *runner; }
     GameManager& game() { return *GameManager::_instance; }
@@ -74,6 +98,7 @@ protected:
 
 private:
     const GameRunner& r_const() const { return *runner; }
+    std::string keptDir_;
 };
 
 }  // namespace zumlo::gametest

@@ -1,0 +1,351 @@
+// Whole games through the real scene: starting, placing, clearing, ending, continuing.
+#include "SceneFixture.h"
+#include "game/GameOver_Confirm_Handler.h"
+#include "pieces/InputManager.h"
+#include "pieces/Tutorial_Manager.h"
+#include "platform/core/Time.h"
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/MainMenu_Handler.h"
+#include "presentation/PrefKeys.h"
+#include "presentation/ShakeEffect.h"
+#include "services/Custom_IDN.h"
+
+namespace zumlo::gametest {
+namespace {
+
+class GameFlow : public SceneFixture {
+protected:
+    int SoundsNamed(const AudioClipPtr& clip) const {
+        int n = 0;
+        for (auto& s : runner->backend().playedSounds()) n += (clip && s.clip == clip->name) ? 1 : 0;
+        return n;
+    }
+    int TrayCount() const {
+        int n = 0;
+        for (auto& s : TileManager::_instance->numberTileList) n += (s && !s->destroyPending()) ? 1 : 0;
+        return n;
+    }
+    bool BoardEmpty() const {
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 6; ++col)
+                if (Occupied(row, col) || Cell(row, col)->_NumberTile) return false;
+        return true;
+    }
+    std::vector<int> RowSums() const {
+        std::vector<int> out;
+        for (SumElement* e : SumManager::_instance->HorizontalList_Right) out.push_back(e->_numberValue);
+        return out;
+    }
+    std::vector<int> ColumnSums() const {
+        std::vector<int> out;
+        for (SumElement* e : SumManager::_instance->VerticleList_Up) out.push_back(e->_numberValue);
+        return out;
+    }
+    // A board on which nothing but a single tile fits: every cell but (2, 2) holds a 1.
+    void EndingPosition(int score) { Position(AllBut({{2, 2}}, 1), {{1, {1, 1}}}, score); }
+};
+
+TEST_F(GameFlow, AFreshGameDealsThreeShapesAndHandsInputOver) {
+    RunnerOptions o;
+    o.prefs["BestScore"] = 42;
+    Boot(o);
+    EXPECT_FALSE(InputManager::instance->canTakeInput) << "no drop before the first game";
+    game().score = 9;
+    game().StartGame();
+    EXPECT_EQ(game().score, 0);
+    EXPECT_EQ(ScoreText(), "0");
+    EXPECT_EQ(BestText(), "42");
+    EXPECT_EQ(TrayCount(), 3);
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
+    EXPECT_TRUE(BoardEmpty());
+    EXPECT_TRUE(SaveExists()) << "a dealt tray is saved at once";
+}
+
+TEST_F(GameFlow, APlacedTileScoresAndCompletesItsRowWhichClearsWithTheRescanASecondLater) {
+    Boot();
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {3, 3, 0, 0, 0, 0}},
+             {{0, {4}}, {0, {1}}, {1, {1, 2}}}, 5);
+    EXPECT_EQ(RowSums()[0], 6);
+    ASSERT_TRUE(r().Drag(0, 0, 2));
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
+    EXPECT_EQ(game().score, 5 + 1 + 10);
+    r().Wait(0.5f);
+    EXPECT_EQ(ScoreText(), "16");
+    EXPECT_TRUE(BoardEmpty());
+    EXPECT_EQ(RowSums(), std::vector<int>(6, 0));
+    EXPECT_EQ(ColumnSums(), std::vector<int>(6, 0));
+    EXPECT_EQ(TrayCount(), 2);
+    EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 16) << "the settled move is saved";
+}
+
+TEST_F(GameFlow, ACascadeScoresTenTwentyThirty) {
+    Boot();
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {5, 4, 0, 6, 0, 0},
+              {5, 0, 0, 0, 0, 0},
+              {3, 3, 0, 0, 0, 0}},
+             {{0, {4}}, {0, {1}}, {0, {2}}}, 0);
+    ASSERT_TRUE(r().Drag(0, 0, 2));
+    EXPECT_EQ(grid()._multiplier, 3);
+    EXPECT_EQ(game().score, 1 + 10 + 20 + 30);
+    EXPECT_TRUE(BoardEmpty());
+}
+
+TEST_F(GameFlow, ARowAndAColumnThroughOnePlacedTileScoreTwiceAtOneMultiplier) {
+    Boot();
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 4, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 2, 0, 0, 0},
+              {5, 1, 0, 0, 0, 0}},
+             {{0, {4}}, {0, {1}}, {0, {2}}}, 0);
+    ASSERT_TRUE(r().Drag(0, 0, 2));
+    EXPECT_EQ(grid()._multiplier, 1);
+    EXPECT_EQ(game().score, 1 + 2 * 10);
+    EXPECT_TRUE(BoardEmpty());
+}
+
+TEST_F(GameFlow, SumsShowTheLinesAfterEveryCheckAndRedAboveTen) {
+    Boot();
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {6, 5, 0, 0, 0, 0},
+              {1, 0, 0, 0, 0, 0}},
+             {{0, {1}}, {0, {2}}, {0, {3}}}, 0);
+    EXPECT_EQ(RowSums(), (std::vector<int>{1, 11, 0, 0, 0, 0}));
+    EXPECT_EQ(ColumnSums(), (std::vector<int>{7, 5, 0, 0, 0, 0}));
+    SumElement* row1 = SumManager::_instance->HorizontalList_Right[1];
+    EXPECT_EQ(row1->_numberLable->text, "11");
+    EXPECT_FLOAT_EQ(row1->_numberLable->color.r, Color::From(row1->_redColor).r);
+    // A placement that clears nothing refreshes them too, through the end-of-move check.
+    ASSERT_TRUE(r().Drag(0, 3, 3));
+    EXPECT_EQ(RowSums()[3], 1);
+    EXPECT_EQ(ColumnSums()[3], 1);
+    EXPECT_EQ(grid()._multiplier, 0);
+}
+
+struct BestCase {
+    int score, storedBest, expectBest;
+    bool newBest;
+};
+
+TEST_F(GameFlow, TheEndDeletesTheSaveAndStoresOnlyAStrictlyHigherBest) {
+    for (BestCase k : {BestCase{50, 40, 50, true}, BestCase{40, 40, 40, false}, BestCase{30, 40, 40, false},
+                       BestCase{1, 0, 1, true}}) {
+        SCOPED_TRACE(std::to_string(k.score) + " against " + std::to_string(k.storedBest));
+        RunnerOptions o;
+        o.prefs["BestScore"] = k.storedBest;
+        Boot(o);
+        game().StartGame();
+        MainMenu_Handler::_instance->isBestScore = !k.newBest;
+        EXPECT_TRUE(SaveExists());
+        EndingPosition(k.score);
+        EXPECT_FALSE(SaveExists()) << "deleted before the end runs";
+        EXPECT_EQ(PrefKeys::GetBestScore(), k.expectBest);
+        EXPECT_EQ(MainMenu_Handler::_instance->isBestScore, k.newBest);
+        EXPECT_EQ(BestText(), std::to_string(k.storedBest)) << "the best label waits for the next game";
+        runner.reset();
+    }
+}
+
+TEST_F(GameFlow, TheEndIsFeltAQuarterSecondLaterAndReportedWhenNoVideoIsReady) {
+    Boot();
+    Play();
+    r().Wait(0.5f);
+    const int clearsBefore = Custom_IDN::Instance() ? Custom_IDN::Instance()->levelClearCount : 0;
+    const size_t vibrationsBefore = r().backend().vibrations().size();
+    EndingPosition(12);
+    ShakeEffect& shake = *ShakeEffect::instance;
+    EXPECT_EQ(SoundsNamed(AudioClip_Manager::_instance->gameover_Clip), 0);
+    r().Wait(0.2f);
+    EXPECT_EQ(SoundsNamed(AudioClip_Manager::_instance->gameover_Clip), 0);
+    EXPECT_LE(shake.shake, 0.0f);
+    r().Wait(0.1f);
+    EXPECT_EQ(SoundsNamed(AudioClip_Manager::_instance->gameover_Clip), 1);
+    EXPECT_GT(shake.shake, 0.0f);
+    EXPECT_GT(r().backend().vibrations().size(), vibrationsBefore) << "a heavy pulse";
+    if (GameOver_Confirm_Handler::_instance && !Custom_IDN::isRewardedVideoAvailable()) {
+        // Without a video the offer is skipped and the game ends a second after it opened.
+        auto menuShown = [&] {
+            const nlohmann::json state = r().DumpState();
+            for (auto& name : state["screens"])
+                if (name == "MainMenu") return true;
+            return false;
+        };
+        r().Wait(0.9f);
+        EXPECT_FALSE(menuShown());
+        r().Wait(0.2f);
+        EXPECT_TRUE(menuShown());
+        if (Custom_IDN::Instance())
+            EXPECT_EQ(Custom_IDN::Instance()->levelClearCount, clearsBefore + 1) << "the level end is reported once";
+    }
+}
+
+TEST_F(GameFlow, EveryLineAboveTenEndsTheGameEvenWhenAShapeFits) {
+    Boot();
+    game().StartGame();
+    // Every row and column sums to 15 or 18; the free corner takes a single tile.
+    Position(AllBut({{5, 5}}, 3), {{0, {1}}}, 20);
+    EXPECT_FALSE(SaveExists());
+    EXPECT_EQ(PrefKeys::GetBestScore(), 20);
+    EXPECT_EQ(RowSums(), (std::vector<int>{18, 18, 18, 18, 18, 15}));
+    EXPECT_EQ(ColumnSums(), (std::vector<int>{18, 18, 18, 18, 18, 15}));
+}
+
+TEST_F(GameFlow, TheGameGoesOnWhileSomeShapeFits) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> board;
+        std::vector<Shape> tray;
+        bool over;
+    };
+    const std::vector<Case> cases = {
+        {"one free cell and a single tile", AllBut({{2, 2}}, 1), {{3, {1, 1, 1}}, {0, {1}}}, false},
+        {"one free cell and only larger shapes", AllBut({{2, 2}}, 1), {{1, {1, 1}}, {2, {1, 1}}, {9, {1, 1, 1, 1}}},
+         true},
+        {"two free cells side by side: the pair fits", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}, {1, {1, 1}}}, false},
+        {"two free cells side by side: the stack does not", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}}, true},
+        {"some lines above ten, a shape fits",
+         {{3, 3, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+          {6, 6, 0, 0, 0, 0}},
+         {{9, {1, 1, 1, 1}}},
+         false},
+    };
+    Boot();
+    game().StartGame();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Files::Delete(SaveFilePath());
+        PlayerPrefs::SetInt("BestScore", 1000);
+        Position(k.board, k.tray, 33);
+        EXPECT_EQ(SaveExists(), !k.over);
+        if (!k.over) EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 33);
+        EXPECT_TRUE(InputManager::instance->canTakeInput);
+        r().Wait(2.0f);
+    }
+}
+
+TEST_F(GameFlow, AContinueEmptiesTheBoardDealsAFreshTrayAndKeepsTheScore) {
+    Boot();
+    game().StartGame();
+    EndingPosition(57);
+    r().Wait(0.5f);
+    InputManager::instance->canTakeInput = false;
+    game().Continue();
+    EXPECT_EQ(game().score, 57);
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
+    r().Step();
+    EXPECT_TRUE(BoardEmpty());
+    EXPECT_EQ(RowSums(), std::vector<int>(6, 0));
+    EXPECT_EQ(ColumnSums(), std::vector<int>(6, 0));
+    EXPECT_EQ(TrayCount(), 3);
+    EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 57);
+}
+
+TEST_F(GameFlow, OnlyACompletedContinueVideoContinues) {
+    struct Case {
+        RewardedVideoAdResult result;
+        RewardedVideoAdPurpose purpose;
+        bool continues;
+    };
+    Boot();
+    Play();
+    for (Case k : {Case{RewardedVideoAdResult::Fail, RewardedVideoAdPurpose::CountinueGame, false},
+                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Theme, false},
+                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Coins, false},
+                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::CountinueGame, true}}) {
+        Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                  {0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}},
+                 {{0, {1}}}, 8);
+        Custom_IDN::RewardedVideoAdComplete.Raise(k.result, k.purpose);
+        r().Step();
+        EXPECT_EQ(BoardEmpty(), k.continues);
+        EXPECT_EQ(TrayCount(), k.continues ? 3 : 1);
+        EXPECT_EQ(game().score, 8);
+    }
+}
+
+TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
+    RunnerOptions o;
+    o.tutorialDone = false;
+    Boot(o);
+    EXPECT_EQ(PrefKeys::GetTutorial(), 0);
+    game().StartGame();
+    EXPECT_EQ(PrefKeys::GetTutorial(), 1) << "stored before the lesson runs";
+    EXPECT_EQ(game().score, 0);
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
+    r().Wait(1.0f);
+    // Leaving half-way: the next start is a normal one.
+    Files::Delete(SaveFilePath());
+    game().StartGame();
+    EXPECT_EQ(TrayCount(), 3);
+    EXPECT_EQ(PrefKeys::GetTutorial(), 1);
+}
+
+TEST_F(GameFlow, AStartResumesTheSavedGame) {
+    const std::string dir = KeptDataDir();
+    RunnerOptions first;
+    first.dataDir = dir;
+    Boot(first);
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 2, 0, 0, 0, 0},
+              {1, 0, 0, 0, 0, 5}},
+             {{3, {1, 2, 3}}, {0, {6}}}, 140);
+    ASSERT_TRUE(SaveExists());
+    RunnerOptions o;
+    o.dataDir = dir;
+    runner.reset();
+    Boot(o);
+    ASSERT_TRUE(SaveExists());
+    Play();
+    EXPECT_EQ(game().score, 140);
+    EXPECT_EQ(ScoreText(), "140");
+    EXPECT_EQ(Cell(0, 0)->TileValue(), 1);
+    EXPECT_EQ(Cell(1, 1)->TileValue(), 2);
+    EXPECT_EQ(Cell(0, 5)->TileValue(), 5);
+    EXPECT_EQ(TrayCount(), 2);
+    EXPECT_EQ(RowSums()[0], 6);
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
+}
+
+TEST_F(GameFlow, ASavedPositionWithoutAMoveEndsAsSoonAsItIsLoaded) {
+    RunnerOptions o;
+    o.prefs["BestScore"] = 10;
+    Boot(o);
+    // Every cell but (2, 2) holds a 1 and the tray holds a pair: nothing fits.
+    nlohmann::json doc;
+    doc["Score"] = 25;
+    doc["Grid"] = nlohmann::json::array();
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 6; ++col)
+            if (!(row == 2 && col == 2)) doc["Grid"].push_back({{"x", row}, {"y", col}, {"number", 1}});
+    doc["ShapeArray"] = nlohmann::json::array({{{"Shape", 1}, {"ShapeNumbers", {{"0", 1}, {"1", 1}}}}});
+    SaveManager::CreateFile("GamePlay", "Board.txt", doc.dump());
+    ASSERT_TRUE(SaveExists());
+    game().StartGame();
+    EXPECT_EQ(game().score, 25);
+    EXPECT_EQ(Cell(0, 0)->TileValue(), 1);
+    EXPECT_FALSE(SaveExists()) << "the load's check ended the game at once";
+    EXPECT_EQ(PrefKeys::GetBestScore(), 25);
+}
+
+}  // namespace
+}  // namespace zumlo::gametest
