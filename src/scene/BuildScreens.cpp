@@ -212,19 +212,19 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     }
 
     // The score card.
-    GameObject* card = b.Object(root, "ScoreCard", {0, 70, -1});
-    b.SpriteOn(card, "panel", 400, 250, st.card, d + 1);
+    GameObject* card = b.Object(root, "ScoreCard", {0, 84, -1});
+    b.SpriteOn(card, "panel", 400, 240, st.card, d + 1);
     b.LabelObject(card, "ScoreCaption", "SCORE", {0, 82, 0}, 26, st.cardSubtle, d + 2);
     Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 18, 0}, 84, st.cardText, d + 2);
-    b.SpriteObject(card, "Cup", "cup", {-58, -76, 0}, 44, 44, st.cup, d + 2);
-    Label* best = b.LabelObject(card, "BestLabel", "0", {20, -76, 0}, 40, st.cardText, d + 2);
+    b.SpriteObject(card, "Cup", "cup", {-52, -74, 0}, 44, 44, st.cup, d + 2);
+    Label* best = b.LabelObject(card, "BestLabel", "0", {24, -74, 0}, 40, st.cardText, d + 2);
     best->width = 200;
 
     auto* menu = root->AddComponent<MainMenu_Handler>();
     menu->_scoreLable = score;
     menu->_bestLable = best;
 
-    b.RoundButton(root, "Play", {0, -140, 0}, 176, true, "play", d + 3, [menu] { menu->Play(); });
+    b.RoundButton(root, "Play", {0, -150, 0}, 172, true, "play", d + 3, [menu] { menu->Play(); });
     b.RoundButton(root, "Theme", {-132, -318, 0}, 108, false, "theme", d + 3, [menu] { menu->ChangeTheme(); });
     b.RoundButton(root, "Settings", {0, -318, 0}, 108, false, "settings", d + 3, [menu] { menu->Settings(); });
 
