@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     run.width = opts.width;
     run.height = opts.height;
     run.tutorialDone = false;  // a real run keeps what the player's preferences say
+    run.consentAnswered = false;
+    run.countryLookupUrl.clear();  // the settings asset's address
     run.echoLog = true;
 
     std::unique_ptr<GameRunner> game;

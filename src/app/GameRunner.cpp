@@ -15,7 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
+#include "presentation/PrefKeys.h"
 #include "scene/SceneBuilder.h"
+#include "services/TobrekSettings.h"
 
 namespace zumlo {
 
@@ -50,7 +52,10 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     std::string error;
     DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
     if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
-    if (options.tutorialDone && !options.prefs.count("Tutorial")) PlayerPrefs::SetInt("Tutorial", 1);
+    if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);
+    if (options.consentAnswered && !options.prefs.count(PrefKeys::GDPR_Consent.name))
+        PrefKeys::SetGDPRConsent(PrefKeys::ConsentAccepted);
+    TobrekSettings::CountryLookupURLOverride = options.countryLookupUrl;
     for (auto& [key, value] : options.prefs) PlayerPrefs::SetInt(key, value);
 
     if (frontEnd) {
@@ -82,6 +87,7 @@ GameRunner::~GameRunner() {
     engine_.reset();
     backend_.reset();
     PlayerPrefs::OpenInMemory();
+    TobrekSettings::CountryLookupURLOverride.clear();
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);

@@ -20,7 +20,11 @@ struct RunnerOptions {
     uint64_t seed = 1;
     int width = 540, height = 960;
     bool tutorialDone = true;          // the first game is a normal one, not the lesson
+    bool consentAnswered = true;       // the consent question was answered (accepted) in an earlier run
     std::map<std::string, int> prefs;  // written before the scene is built
+    // Where the consent check looks the country up. By default a closed local port: the lookup fails at
+    // once and the game takes its fallback, so no run of the tests reaches the outside network.
+    std::string countryLookupUrl = "http://127.0.0.1:9/json";
     std::string resourcesDir;          // "" = the source tree's resources/
     bool echoLog = false;
 };

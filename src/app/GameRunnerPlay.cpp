@@ -8,6 +8,7 @@
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/InputManager.h"
+#include "presentation/PrefKeys.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
@@ -89,7 +90,7 @@ nlohmann::json GameRunner::DumpState() const {
     state["time"] = Time::timeAsDouble;
     state["frame"] = Time::frameCount;
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
-    state["bestScore"] = PlayerPrefs::GetInt("BestScore", 0);
+    state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();
 
     json board = json::array();  // occupied cells
