@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     run.height = opts.height;
     run.tutorialDone = false;  // a real run keeps what the player's preferences say
     run.consentAnswered = false;
-    run.countryLookupUrl.clear();  // the settings asset's address
+    run.countryLookupUrl = opts.countryLookup;  // "" = the settings asset's address
     run.echoLog = true;
 
     std::unique_ptr<GameRunner> game;

@@ -18,6 +18,7 @@ const char* UsageText() {
            "  --dump-state FILE    write the game state as JSON when the run ends\n"
            "  --seconds S          length of a headless run without a script (default 2)\n"
            "  --size WxH           window or screen size in pixels (default 540x960)\n"
+           "  --country-lookup URL ask this address for the player's country (QA and tests)\n"
            "  --help               show this text\n";
 }
 
@@ -47,6 +48,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(o.screenshot)) return fail("--screenshot needs a file");
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return fail("--dump-state needs a file");
+        } else if (a == "--country-lookup") {
+            if (!value(o.countryLookup)) return fail("--country-lookup needs an address");
+            if (o.countryLookup.rfind("http://", 0) != 0 && o.countryLookup.rfind("https://", 0) != 0)
+                return fail("--country-lookup takes an http:// or https:// address, not '" + o.countryLookup + "'");
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             errno = 0;

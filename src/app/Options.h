@@ -16,6 +16,7 @@ struct Options {
     std::string dumpState;   // JSON written when the run ends
     float seconds = 2;       // how long a headless run without a script plays
     int width = 540, height = 960;
+    std::string countryLookup;  // "" = the settings asset's address
 };
 
 // Reads the command line. On a bad option: false, and `error` says which and why.

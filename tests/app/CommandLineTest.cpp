@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--headless", "--seed", "42"}, true, ""},
                       OptionCase{{"--size", "720x1280", "--seconds", "0.5"}, true, ""},
                       OptionCase{{"--bogus"}, false, "unknown option '--bogus'"},
+                      OptionCase{{"--country-lookup", "http://127.0.0.1:9/json"}, true, ""},
+                      OptionCase{{"--country-lookup", "file:///etc/passwd"}, false, "http:// or https://"},
                       OptionCase{{"--seed"}, false, "--seed needs"},
                       OptionCase{{"--seed", "-3"}, false, "whole number"},
                       OptionCase{{"--seed", "12abc"}, false, "whole number"},

@@ -49,7 +49,9 @@ protected:
         return p.string();
     }
     std::string Game(const std::string& args) const {
-        return std::string(ZUMLO_BINARY) + " --data-dir " + (dir / "data").string() + " " + args;
+        // A closed local port for the country lookup: no test reaches the outside network.
+        return std::string(ZUMLO_BINARY) + " --country-lookup http://127.0.0.1:9/json --data-dir " +
+               (dir / "data").string() + " " + args;
     }
 
     fs::path dir;
@@ -100,6 +102,7 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
     const std::string shot = (dir / "shot.png").string(), state = (dir / "state.json").string();
     const std::string script = File("play.txt",
                                     "pref Tutorial 1\n"
+                                    "pref GDPR_Consent 2\n"
                                     "wait 1\n"
                                     "tap Play\n"
                                     "wait 1\n"
