@@ -179,9 +179,11 @@ void Tutorial_Manager::GenerateDummyShape() {
         scale->ResetToBeginning();
         scale->setEnabled(false);
 
-        // ResetToBeginning samples the start; the copy waits where it was put until its hint is shown.
+        // ResetToBeginning samples the start; the copy waits where it was put, out of sight, until its hint is
+        // shown (left on, it would sit as a ghost just under the real pair).
         copy->transform.localPosition = {140 * fi - 140, -240, 0};
         copy->transform.localScale = {0.6f, 0.6f, 0.6f};
+        copy->SetActive(false);
         _shapes[index] = copy;
     }
 }
