@@ -8,17 +8,12 @@
 #include "pieces/TileManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
+#include "presentation/AudioClip_Manager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
-#if __has_include("presentation/AudioClip_Manager.cpp")
-#include "presentation/AudioClip_Manager.h"
-#define ZUMLO_TUTORIAL_HAS_AUDIO 1
-#else
-#define ZUMLO_TUTORIAL_HAS_AUDIO 0
-#endif
 
 namespace zumlo {
 
@@ -122,9 +117,7 @@ void Tutorial_Manager::GenerateTutorial_Shapes() {
         TileManager::_instance->GenerateShape_OnLoad(0, static_cast<int>(ShapeType::Shape_2_1), {3, 4});
         TileManager::_instance->GenerateShape_OnLoad(1, static_cast<int>(ShapeType::Shape_2_1), {1, 2});
     }
-#if ZUMLO_TUTORIAL_HAS_AUDIO
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_slideShape_Sound();
-#endif
 }
 
 void Tutorial_Manager::DisableColliders() {

@@ -10,13 +10,8 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
-#include "presentation/SaveManager.h"
-#if __has_include("presentation/AudioClip_Manager.cpp")
 #include "presentation/AudioClip_Manager.h"
-#define ZUMLO_SAVE_HAS_AUDIO 1
-#else
-#define ZUMLO_SAVE_HAS_AUDIO 0
-#endif
+#include "presentation/SaveManager.h"
 
 namespace zumlo {
 
@@ -68,9 +63,7 @@ void Load_Manager::Apply(const SavedGame& game) {
                                                          game.ShapeArray[i].numbers);
     }
 
-#if ZUMLO_SAVE_HAS_AUDIO
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_slideShape_Sound();
-#endif
 
     if (GameManager::_instance) GameManager::_instance->score = 0;
     if (HUD_Manager::_instance) {

@@ -61,6 +61,47 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
     EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), doc);
 }
 
+// Loading ends with the full-board check: a saved line of ten clears, a position without a move ends the game.
+TEST_F(SaveScene, LoadingEndsWithTheFullBoardCheck) {
+    std::string fullButOne;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (x || y) fullButOne += std::string(fullButOne.empty() ? "" : ",") + "{\"x\":" + std::to_string(x) +
+                                      ",\"y\":" + std::to_string(y) + ",\"number\":1}";
+    struct Case {
+        const char* name;
+        std::string doc;
+        bool fileAfter;
+        int score, tiles;
+    } cases[] = {
+        {"a saved row of ten is cleared",
+         R"({"Score":5,"Grid":[{"x":0,"y":0,"number":3},{"x":0,"y":1,"number":3},{"x":0,"y":2,"number":4}],)"
+         R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":2}}]})",
+         true, 15, 0},
+        {"no shape fits", R"({"Score":40,"Grid":[)" + fullButOne + R"(],"ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":1,"1":1}}]})",
+         false, 40, 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        WriteSaveJson(c.doc);
+        Boot();
+        PressPlay();
+        runner->Wait(2.0f);
+        EXPECT_EQ(SaveManager::isFileExist("GamePlay", "Board.txt"), c.fileAfter);
+        EXPECT_EQ(GameManager::_instance->score, c.score);
+        EXPECT_EQ(TilesOnBoard(), c.tiles);
+        if (c.fileAfter) {
+            auto saved = SaveManager::ReadSavedGame(6);
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(saved->Score, c.score);
+            EXPECT_TRUE(saved->Grid.empty());
+        }
+    }
+}
+
 TEST_F(SaveScene, ADamagedFileStartsAFreshGameAndIsKeptAside) {
     const std::string goodTile = R"({"x":1,"y":1,"number":4})";
     struct Case {
