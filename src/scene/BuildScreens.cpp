@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ struct Style {
     Color card, cardText, cardSubtle, accentText;
     Color primary, primaryPressed, primaryIcon;
     Color secondary, secondaryPressed, secondaryIcon;
+    Color onCard, onCardPressed;  // secondary buttons that sit on a card
     Color shadow, ring, cup;
     Color settingsBG, settingsTitle, row, rowPressed, rowText, rowValue, strike;
     float slideDuration, fadeDuration;
@@ -88,6 +90,8 @@ Style ReadStyle(const SceneValues& v) {
     s.secondary = c("secondaryColour", {251, 250, 247, 255});
     s.secondaryPressed = c("secondaryPressedColour", {220, 222, 228, 255});
     s.secondaryIcon = c("secondaryIconColour", {31, 36, 48, 255});
+    s.onCard = c("onCardColour", {228, 231, 238, 255});
+    s.onCardPressed = c("onCardPressedColour", {205, 209, 219, 255});
     s.shadow = c("shadowColour", {0, 0, 0, 64});
     s.ring = c("ringColour", {251, 250, 247, 255});
     s.cup = c("cupColour", {224, 160, 0, 255});
@@ -103,6 +107,28 @@ Style ReadStyle(const SceneValues& v) {
     s.slideCurve = v.CurveNamed(kSection, "slideCurve", Curves::EaseInOut);
     s.fadeCurve = v.CurveNamed(kSection, "fadeCurve", Curves::EaseOut);
     return s;
+}
+
+// Advance widths of the printable ASCII characters (32..126) in thousandths of the font size, for the
+// DejaVu Sans faces the front ends draw labels with. Labels are drawn centred on their position, so a
+// label that must start or end at an edge is placed by its width.
+constexpr int kBoldAdvance[95] = {
+        348, 456, 521, 838, 696, 1002, 872, 306, 457, 457, 523, 838, 380, 415, 380, 365, 696, 696, 696,
+        696, 696, 696, 696, 696, 696, 696, 400, 400, 838, 838, 838, 580, 1000, 774, 762, 734, 830, 683,
+        683, 821, 837, 372, 372, 775, 637, 995, 837, 850, 733, 850, 770, 720, 682, 812, 774, 1103, 771,
+        724, 725, 457, 365, 457, 838, 500, 500, 675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665,
+        343, 1042, 712, 687, 716, 716, 493, 595, 478, 712, 652, 924, 645, 652, 582, 712, 365, 712, 838};
+constexpr int kRegularAdvance[95] = {
+        318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337, 636, 636, 636,
+        636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632,
+        575, 775, 752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635, 611, 732, 684, 989, 685,
+        611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579,
+        278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
+
+float TextWidth(const std::string& text, int fontSize, bool bold) {
+    int sum = 0;
+    for (unsigned char ch : text) sum += (ch >= 32 && ch < 127) ? (bold ? kBoldAdvance : kRegularAdvance)[ch - 32] : 700;
+    return static_cast<float>(sum) * static_cast<float>(fontSize) / 1000.0f;
 }
 
 Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
@@ -167,12 +193,17 @@ struct Builder {
         return o;
     }
 
+    enum class Kind { Primary, Secondary, OnCard };
+
     // A round button with an icon and a soft shadow.
-    GameObject* RoundButton(GameObject* parent, const std::string& name, Vec3 pos, float size, bool primary,
+    GameObject* RoundButton(GameObject* parent, const std::string& name, Vec3 pos, float size, Kind kind,
                             const std::string& icon, int depth, std::function<void()> onClick) {
+        const bool primary = kind == Kind::Primary;
+        const Color body = primary ? style.primary : (kind == Kind::OnCard ? style.onCard : style.secondary);
+        const Color pressed =
+            primary ? style.primaryPressed : (kind == Kind::OnCard ? style.onCardPressed : style.secondaryPressed);
         SpriteObject(parent, name + "Shadow", "round", {pos.x, pos.y - 6, pos.z}, size, size, style.shadow, depth);
-        GameObject* b = ButtonObject(parent, name, pos, "round", size, size, primary ? style.primary : style.secondary,
-                                     primary ? style.primaryPressed : style.secondaryPressed, depth + 1, std::move(onClick));
+        GameObject* b = ButtonObject(parent, name, pos, "round", size, size, body, pressed, depth + 1, std::move(onClick));
         SpriteObject(b, "Icon", icon, {0, 0, 0}, size * 0.46f, size * 0.46f, primary ? style.primaryIcon : style.secondaryIcon,
                      depth + 2);
         return b;
@@ -212,6 +243,7 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     }
 
     // The score card.
+    b.SpriteObject(root, "ScoreCardShadow", "panel", {0, 77, -1}, 400, 240, st.shadow, d + 1);
     GameObject* card = b.Object(root, "ScoreCard", {0, 84, -1});
     b.SpriteOn(card, "panel", 400, 240, st.card, d + 1);
     b.LabelObject(card, "ScoreCaption", "SCORE", {0, 82, 0}, 26, st.cardSubtle, d + 2);
@@ -224,9 +256,9 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     menu->_scoreLable = score;
     menu->_bestLable = best;
 
-    b.RoundButton(root, "Play", {0, -150, 0}, 172, true, "play", d + 3, [menu] { menu->Play(); });
-    b.RoundButton(root, "Theme", {-132, -318, 0}, 108, false, "theme", d + 3, [menu] { menu->ChangeTheme(); });
-    b.RoundButton(root, "Settings", {0, -318, 0}, 108, false, "settings", d + 3, [menu] { menu->Settings(); });
+    b.RoundButton(root, "Play", {0, -150, 0}, 172, Builder::Kind::Primary, "play", d + 3, [menu] { menu->Play(); });
+    b.RoundButton(root, "Theme", {-132, -318, 0}, 108, Builder::Kind::Secondary, "theme", d + 3, [menu] { menu->ChangeTheme(); });
+    b.RoundButton(root, "Settings", {0, -318, 0}, 108, Builder::Kind::Secondary, "settings", d + 3, [menu] { menu->Settings(); });
 
     // The heart: a round body in the board colour with the heart drawn in the tile colour, ringed in white
     // so it reads as a button on every background.
@@ -262,7 +294,7 @@ void BuildPause(SceneContext& ctx, Builder& b) {
     GameObject* g = slide->gameObject();
     b.SpriteObject(g, "Card", "panel", {0, 30, 0}, 448, 520, st.card, d + 1);
     b.LabelObject(g, "Title", "PAUSED", {0, 236, 0}, 46, st.cardText, d + 2);
-    b.RoundButton(g, "Resume", {0, 84, 0}, 164, true, "play", d + 2, [pause] { pause->PlayBtn(); });
+    b.RoundButton(g, "Resume", {0, 84, 0}, 164, Builder::Kind::Primary, "play", d + 2, [pause] { pause->PlayBtn(); });
 
     struct Entry {
         const char* name;
@@ -276,7 +308,7 @@ void BuildPause(SceneContext& ctx, Builder& b) {
                                  {"Theme", "theme", "Theme", [pause] { pause->ThemeBtn(); }}};
     for (size_t i = 0; i < row.size(); ++i) {
         const float x = 104.0f * (static_cast<float>(i) - 1.5f);
-        GameObject* btn = b.RoundButton(g, row[i].name, {x, -96, 0}, 96, false, row[i].icon, d + 2, row[i].click);
+        GameObject* btn = b.RoundButton(g, row[i].name, {x, -96, 0}, 96, Builder::Kind::OnCard, row[i].icon, d + 2, row[i].click);
         b.LabelObject(g, std::string(row[i].name) + "Caption", row[i].caption, {x, -172, 0}, 22, st.cardSubtle, d + 2);
         if (std::string(row[i].name) == "Sound") pause->_volumeSprite = btn->FindChild("Icon")->GetComponent<Sprite>();
     }
@@ -299,12 +331,17 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
                                       [settings] { settings->HomeBtn(); });
     b.SpriteObject(home, "Icon", "home", {0, 0, 0}, 46, 46, st.rowText, d + 2);
 
-    // One wide row per setting: icon at the left, caption, and the current value at the right.
+    // One wide row per setting: icon at the left, the caption starting on one edge after it, and the
+    // current value in a box at the right.
+    constexpr float kRowWidth = 440, kCaptionLeft = -124, kValueRight = 200;
+    constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption, std::function<void()> click) {
-        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", 440, 96, st.row, st.rowPressed, d + 1, std::move(click));
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
+                                       std::move(click));
         b.SpriteObject(r, "Icon", icon, {-168, 0, 0}, 52, 52, st.rowText, d + 2);
-        Label* l = b.LabelObject(r, "Caption", caption, {-30, 0, 0}, 32, st.rowText, d + 2);
-        l->width = 220;
+        const float w = TextWidth(caption, kCaptionSize, true);
+        Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + w / 2, 0, 0}, kCaptionSize, st.rowText, d + 2);
+        l->width = w + 8;
         return r;
     };
     GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
@@ -316,9 +353,12 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     settings->_HapticLineSprite = strike;
 
     GameObject* control = rowButton("Control", -10, "hand", "Carrying", [settings] { settings->ControlBtn(); });
-    Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive), {140, 0, 0},
-                                        28, st.rowValue, d + 2);
-    controlValue->width = 150;
+    // Both names fit the box; each is centred in it.
+    const float valueBox = std::max(TextWidth(Settings_Handler::ControlText(ControlType::Extensive), kValueSize, true),
+                                    TextWidth(Settings_Handler::ControlText(ControlType::Normal), kValueSize, true));
+    Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
+                                        {kValueRight - valueBox / 2, 0, 0}, kValueSize, st.rowValue, d + 2);
+    controlValue->width = valueBox + 8;
     settings->ControlLabel = controlValue;
 
     rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
@@ -350,8 +390,8 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
 
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
     GameObject* g = slide->gameObject();
-    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, false, "home", d + 2, [screen] { screen->Menu(); });
-    b.RoundButton(g, "Replay", {92, -248, 0}, 124, true, "restart", d + 2, [screen] { screen->Replay(); });
+    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, Builder::Kind::Secondary, "home", d + 2, [screen] { screen->Menu(); });
+    b.RoundButton(g, "Replay", {92, -248, 0}, 124, Builder::Kind::Primary, "restart", d + 2, [screen] { screen->Replay(); });
     screen->_BtnsTweenPos = slide;
 
     ctx.named["GameOverScreen"] = root;
@@ -372,25 +412,26 @@ void BuildCelebration(SceneContext& ctx, Builder& b) {
     auto cannon = [&](const char* name, float x, float angle) {
         auto* p = b.Object(root, name, {x, -460, 0})->AddComponent<ParticleSystem>();
         p->burstCount = v.Int(kSection, "cannonCount", 70, 1, 500);
-        p->lifetime = 2.4f;
-        p->lifetimeJitter = 0.25f;
-        p->speedMin = 900;
-        p->speedMax = 1550;
+        // Steep and fast, so the paper climbs along the sides to the top and drifts down over the screen.
+        p->lifetime = 2.6f;
+        p->lifetimeJitter = 0.2f;
+        p->speedMin = 1500;
+        p->speedMax = 2200;
         p->angle = angle;
-        p->spread = 14;
-        p->gravity = -1000;
-        p->drag = 1.1f;
-        p->sizeStart = 22;
-        p->sizeEnd = 16;
+        p->spread = 10;
+        p->gravity = -800;
+        p->drag = 1.4f;
+        p->sizeStart = 24;
+        p->sizeEnd = 18;
         p->sizeJitter = 0.35f;
-        p->flutter = 60;
+        p->flutter = 90;
         p->depth = kCelebrationDepth;
         p->colors = colours;
         p->sprites = {"rect", "rect", "round", "star"};
         handler->_particlesArray.push_back(p);
     };
-    cannon("CannonLeft", -250, 68);
-    cannon("CannonRight", 250, 112);
+    cannon("CannonLeft", -250, 80);
+    cannon("CannonRight", 250, 100);
 
     auto* stars = b.Object(root, "Stars", {0, 90, 0})->AddComponent<ParticleSystem>();
     stars->burstCount = v.Int(kSection, "starCount", 36, 1, 500);
