@@ -6,8 +6,10 @@
 #include "platform/core/Time.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
+#include "presentation/Pause_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/ShakeEffect.h"
+#include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo::gametest {
@@ -178,7 +180,8 @@ TEST_F(GameFlow, TheEndIsFeltAQuarterSecondLaterAndReportedWhenNoVideoIsReady) {
     EXPECT_EQ(SoundsNamed(AudioClip_Manager::_instance->gameover_Clip), 1);
     EXPECT_GT(shake.shake, 0.0f);
     EXPECT_GT(r().backend().vibrations().size(), vibrationsBefore) << "a heavy pulse";
-    if (GameOver_Confirm_Handler::_instance && !Custom_IDN::isRewardedVideoAvailable()) {
+    ASSERT_NE(GameOver_Confirm_Handler::_instance, nullptr);
+    if (!Custom_IDN::isRewardedVideoAvailable()) {
         // Without a video the offer is skipped and the game ends a second after it opened.
         auto menuShown = [&] {
             const nlohmann::json state = r().DumpState();
@@ -190,8 +193,8 @@ TEST_F(GameFlow, TheEndIsFeltAQuarterSecondLaterAndReportedWhenNoVideoIsReady) {
         EXPECT_FALSE(menuShown());
         r().Wait(0.2f);
         EXPECT_TRUE(menuShown());
-        if (Custom_IDN::Instance())
-            EXPECT_EQ(Custom_IDN::Instance()->levelClearCount, clearsBefore + 1) << "the level end is reported once";
+        ASSERT_NE(Custom_IDN::Instance(), nullptr);
+        EXPECT_EQ(Custom_IDN::Instance()->levelClearCount, clearsBefore + 1) << "the level end is reported once";
     }
 }
 
@@ -219,6 +222,11 @@ TEST_F(GameFlow, TheGameGoesOnWhileSomeShapeFits) {
          true},
         {"two free cells side by side: the pair fits", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}, {1, {1, 1}}}, false},
         {"two free cells side by side: the stack does not", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}}, true},
+        {"eleven of the twelve lines above ten, a shape fits",
+         {{3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0},
+          {3, 3, 3, 3, 3, 0}},
+         {{4, {1, 2, 3}}},
+         false},
         {"some lines above ten, a shape fits",
          {{3, 3, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
           {6, 6, 0, 0, 0, 0}},
@@ -233,7 +241,9 @@ TEST_F(GameFlow, TheGameGoesOnWhileSomeShapeFits) {
         PlayerPrefs::SetInt("BestScore", 1000);
         Position(k.board, k.tray, 33);
         EXPECT_EQ(SaveExists(), !k.over);
-        if (!k.over) EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 33);
+        if (!k.over) {
+            EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 33);
+        }
         EXPECT_TRUE(InputManager::instance->canTakeInput);
         r().Wait(2.0f);
     }
@@ -277,6 +287,15 @@ TEST_F(GameFlow, OnlyACompletedContinueVideoContinues) {
         EXPECT_EQ(TrayCount(), k.continues ? 3 : 1);
         EXPECT_EQ(game().score, 8);
     }
+}
+
+TEST_F(GameFlow, ThePauseButtonOpensThePauseScreen) {
+    Boot();
+    Play();
+    EXPECT_FALSE(Pause_Handler::_instance->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(r().Tap("Pause"));
+    r().Step();
+    EXPECT_TRUE(Pause_Handler::_instance->gameObject()->activeInHierarchy());
 }
 
 TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
