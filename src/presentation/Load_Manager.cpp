@@ -10,6 +10,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/Files.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/SaveManager.h"
 
@@ -29,7 +30,9 @@ bool Load_Manager::LoadGame() {
     // Everything is read and checked before the board is touched, so a damaged file never leaves half a game.
     auto game = SaveManager::ReadSavedGame(n, &why);
     if (!game) {
-        SaveManager::KeepDamagedFile(SaveManager::kFolder, SaveManager::kFile, why);
+        // A file that is gone by now is simply absent; anything else is kept for a look.
+        if (Files::Exists(SaveManager::FilePath(SaveManager::kFolder, SaveManager::kFile)))
+            SaveManager::KeepDamagedFile(SaveManager::kFolder, SaveManager::kFile, why);
         // As if there had been no file: a fresh game on the emptied board.
         if (GridManager::_instance) GridManager::_instance->ResetGrid();
         if (SumManager::_instance) SumManager::_instance->Reset();

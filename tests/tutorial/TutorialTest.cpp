@@ -1,6 +1,8 @@
 // The guided first game, played through the real scene as a new player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/storage/Files.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Color_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
@@ -297,6 +300,24 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     TouchAndLift();
     WaitForHint(0);
     EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
+}
+
+double Luminance(const Color& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+TEST_F(Lesson, MessagesReadWellInEveryTheme) {
+    ASSERT_TRUE(Color_Handler::_instance);
+    for (int theme : Color_Handler::ThemeCycle()) {
+        SCOPED_TRACE("theme " + std::to_string(theme));
+        Color_Handler::_instance->SetTheme(theme);
+        r().Step();
+        const Color text = lesson()._textMsg->color;
+        const Color band = lesson()._bottomBand->color;
+        const double hi = std::max(Luminance(text), Luminance(band)), lo = std::min(Luminance(text), Luminance(band));
+        EXPECT_GE((hi + 0.05) / (lo + 0.05), 4.5);
+    }
 }
 
 }  // namespace
