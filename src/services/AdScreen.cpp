@@ -5,15 +5,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Widget.h"
 
-// The engine's full-screen takeover (the game paused while a view is in front).
-#ifndef ZUMLO_HAS_TAKEOVER
-#define ZUMLO_HAS_TAKEOVER 0
-#endif
 
 namespace zumlo {
 
@@ -28,10 +23,9 @@ void AdScreen::OnDestroy() {
 }
 
 void AdScreen::Update() {
-    ads::AdNetwork& network = ads::AdNetwork::Get();
-    if (network.openAd().open && !takingOver_) {
+    if (ads::AdNetwork::Get().openAd().open && !takingOver_) {
+        // The game pauses behind the ad, as on a phone; the ad's countdown runs on the frame time.
         takingOver_ = true;
-#if ZUMLO_HAS_TAKEOVER
         Ref<AdScreen> self(this);
         Application::BeginTakeover([self](float dt) {
             if (AdScreen* s = self.get())
@@ -39,15 +33,7 @@ void AdScreen::Update() {
             else
                 Application::EndTakeover();
         });
-#endif
     }
-#if !ZUMLO_HAS_TAKEOVER
-    // Without a takeover the ad runs on the game clock.
-    if (takingOver_) {
-        Tick(Time::deltaTime);
-        return;
-    }
-#endif
     Refresh();
 }
 
@@ -60,9 +46,7 @@ void AdScreen::Tick(float dt) {
 void AdScreen::EndTakeover() {
     if (!takingOver_) return;
     takingOver_ = false;
-#if ZUMLO_HAS_TAKEOVER
     Application::EndTakeover();
-#endif
 }
 
 void AdScreen::CloseClick() {

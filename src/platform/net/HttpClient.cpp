@@ -125,6 +125,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zumlo/1.0");
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // one-off requests: no idle connection stays open
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->impl_->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
