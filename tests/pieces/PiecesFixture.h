@@ -17,6 +17,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/PrefKeys.h"
 
 namespace zumlo::testing {
 
@@ -31,6 +32,8 @@ public:
     void SetUp() override { StartGame(); }
 
     void StartGame(RunnerOptions options = {}) {
+        // Consent already answered, so no popup lies over the menu.
+        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
         runner = std::make_unique<GameRunner>(std::move(options));
         runner->Wait(0.2f);
         ASSERT_NE(GameManager::_instance, nullptr);
