@@ -79,7 +79,8 @@ void Color_Handler::SetGridColors(int _number) {
     const Color32 text = Entry(_textColors, _number);
     const Color32 background = Entry(_BackGroundColors, _number);
 
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : static_cast<int>(GridManager::GridArray.size());
+    const int n =
+        GameManager::_instance ? GameManager::_instance->_gridLength : static_cast<int>(GridManager::GridArray.size());
     auto& cells = GridManager::GridArray;
     for (int i = 0; i < n && static_cast<size_t>(i) < cells.size(); ++i) {
         for (int j = 0; j < n && static_cast<size_t>(j) < cells[static_cast<size_t>(i)].size(); ++j) {

@@ -25,7 +25,13 @@ AudioClipPtr MakeSlide() {
     Buffer b(0.42f);
     Add(b, Noise{0, 0.36f, 0.8f, 500, 3500, {0.08f, 3, 0.18f}});
     for (int i = 0; i < 3; ++i)
-        Add(b, Tone{0.22f + 0.045f * i, 0.05f, Note(10 + 2 * i) * 2, Note(10 + 2 * i) * 2, 0.1f, Wave::Sine, {0.001f, 60, 0.01f}});
+        Add(b, Tone{0.22f + 0.045f * i,
+                    0.05f,
+                    Note(10 + 2 * i) * 2,
+                    Note(10 + 2 * i) * 2,
+                    0.1f,
+                    Wave::Sine,
+                    {0.001f, 60, 0.01f}});
     return ToClip("slideShape_Clip", std::move(b), 0.7f, 1);
 }
 
@@ -63,8 +69,22 @@ AudioClipPtr MakeGameOver() {
         const bool last = i + 1 == notes.size();
         const float f = Note(notes[i]);
         const float len = last ? 0.8f : 0.26f;
-        Add(b, Tone{start, len, f, last ? f * 0.84f : f, 0.55f, Wave::Triangle, {0.01f, last ? 2.5f : 5.0f, 0.08f}, 5, last ? 0.006f : 0});
-        Add(b, Tone{start, len, f * 0.5f, (last ? f * 0.84f : f) * 0.5f, 0.3f, Wave::Sine, {0.01f, last ? 2.5f : 5.0f, 0.08f}});
+        Add(b, Tone{start,
+                    len,
+                    f,
+                    last ? f * 0.84f : f,
+                    0.55f,
+                    Wave::Triangle,
+                    {0.01f, last ? 2.5f : 5.0f, 0.08f},
+                    5,
+                    last ? 0.006f : 0});
+        Add(b, Tone{start,
+                    len,
+                    f * 0.5f,
+                    (last ? f * 0.84f : f) * 0.5f,
+                    0.3f,
+                    Wave::Sine,
+                    {0.01f, last ? 2.5f : 5.0f, 0.08f}});
     }
     return ToClip("gameover_Clip", std::move(b), 0.85f, 1);
 }
@@ -81,7 +101,12 @@ AudioClipPtr MakeLineClear(int step) {
     AddBell(b, 0, root, 0.5f, 0.7f);
     AddBell(b, 0.06f, root * 1.5f, 0.32f, 0.6f);
     for (int i = 0; i <= k; ++i)
-        Add(b, Tone{0.1f + 0.035f * i, 0.12f, root * 4 * (1 + 0.125f * i), root * 4 * (1 + 0.125f * i), 0.05f, Wave::Sine,
+        Add(b, Tone{0.1f + 0.035f * i,
+                    0.12f,
+                    root * 4 * (1 + 0.125f * i),
+                    root * 4 * (1 + 0.125f * i),
+                    0.05f,
+                    Wave::Sine,
                     {0.002f, 25, 0.03f}});
     return ToClip(names[static_cast<size_t>(k)], std::move(b), 0.85f, 1);
 }
@@ -107,16 +132,37 @@ AudioClipPtr MakeBestScore() {
 
 }  // namespace
 
-AudioClipPtr Click() { static const AudioClipPtr c = MakeClick(); return c; }
-AudioClipPtr Slide() { static const AudioClipPtr c = MakeSlide(); return c; }
-AudioClipPtr PickUp() { static const AudioClipPtr c = MakePickUp(); return c; }
-AudioClipPtr Place() { static const AudioClipPtr c = MakePlace(); return c; }
-AudioClipPtr Error() { static const AudioClipPtr c = MakeError(); return c; }
-AudioClipPtr GameOver() { static const AudioClipPtr c = MakeGameOver(); return c; }
-AudioClipPtr BestScore() { static const AudioClipPtr c = MakeBestScore(); return c; }
+AudioClipPtr Click() {
+    static const AudioClipPtr c = MakeClick();
+    return c;
+}
+AudioClipPtr Slide() {
+    static const AudioClipPtr c = MakeSlide();
+    return c;
+}
+AudioClipPtr PickUp() {
+    static const AudioClipPtr c = MakePickUp();
+    return c;
+}
+AudioClipPtr Place() {
+    static const AudioClipPtr c = MakePlace();
+    return c;
+}
+AudioClipPtr Error() {
+    static const AudioClipPtr c = MakeError();
+    return c;
+}
+AudioClipPtr GameOver() {
+    static const AudioClipPtr c = MakeGameOver();
+    return c;
+}
+AudioClipPtr BestScore() {
+    static const AudioClipPtr c = MakeBestScore();
+    return c;
+}
 AudioClipPtr LineClear(int step) {
-    static const std::array<AudioClipPtr, 5> clips{MakeLineClear(0), MakeLineClear(1), MakeLineClear(2), MakeLineClear(3),
-                                                   MakeLineClear(4)};
+    static const std::array<AudioClipPtr, 5> clips{MakeLineClear(0), MakeLineClear(1), MakeLineClear(2),
+                                                   MakeLineClear(3), MakeLineClear(4)};
     return clips[static_cast<size_t>(std::clamp(step, 0, 4))];
 }
 

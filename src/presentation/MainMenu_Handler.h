@@ -28,7 +28,6 @@ public:
     void RateBtn();
     void Custom_IDN_IsShowGDPRButton(bool obj);
 
-
 private:
     int gdprToken_ = 0;  // 0: not subscribed
 };

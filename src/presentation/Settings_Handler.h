@@ -40,7 +40,6 @@ public:
     void HomeBtn();
     void TobrekBtn();
     void GDPRBtnClick();
-
 };
 
 }  // namespace zumlo

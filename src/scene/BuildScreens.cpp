@@ -45,25 +45,25 @@ constexpr float kCoverWidth = 1400, kCoverHeight = 2400;
 // The theme tables, used when themes.json is missing or damaged. Entries 0, 2, 3, 7, 8, 10, 11, 12, 13 and
 // 14 are the themes the buttons cycle through; 1, 4, 5, 6 and 9 are spare themes.
 const std::vector<Color32> kBackgroundColors{
-    {27, 31, 46, 255}, {38, 50, 56, 255}, {19, 36, 27, 255}, {43, 27, 45, 255}, {255, 241, 230, 255},
-    {41, 21, 47, 255}, {234, 244, 251, 255}, {31, 32, 35, 255}, {252, 234, 240, 255}, {42, 45, 28, 255},
-    {255, 248, 218, 255}, {246, 234, 219, 255}, {238, 233, 249, 255}, {13, 40, 57, 255}, {230, 245, 236, 255}};
+    {27, 31, 46, 255},    {38, 50, 56, 255},    {19, 36, 27, 255},    {43, 27, 45, 255},    {255, 241, 230, 255},
+    {41, 21, 47, 255},    {234, 244, 251, 255}, {31, 32, 35, 255},    {252, 234, 240, 255}, {42, 45, 28, 255},
+    {255, 248, 218, 255}, {246, 234, 219, 255}, {238, 233, 249, 255}, {13, 40, 57, 255},    {230, 245, 236, 255}};
 const std::vector<Color32> kGridColors{
-    {43, 49, 73, 255}, {55, 71, 79, 255}, {33, 57, 43, 255}, {67, 44, 71, 255}, {248, 216, 192, 255},
-    {62, 34, 73, 255}, {207, 226, 241, 255}, {52, 54, 59, 255}, {243, 207, 218, 255}, {65, 70, 44, 255},
-    {241, 227, 164, 255}, {229, 209, 184, 255}, {216, 207, 241, 255}, {23, 65, 88, 255}, {197, 228, 211, 255}};
+    {43, 49, 73, 255},    {55, 71, 79, 255},    {33, 57, 43, 255},    {67, 44, 71, 255},    {248, 216, 192, 255},
+    {62, 34, 73, 255},    {207, 226, 241, 255}, {52, 54, 59, 255},    {243, 207, 218, 255}, {65, 70, 44, 255},
+    {241, 227, 164, 255}, {229, 209, 184, 255}, {216, 207, 241, 255}, {23, 65, 88, 255},    {197, 228, 211, 255}};
 const std::vector<Color32> kTileColors{
     {245, 184, 61, 255}, {128, 203, 196, 255}, {143, 212, 126, 255}, {255, 123, 107, 255}, {179, 78, 22, 255},
-    {231, 99, 168, 255}, {29, 94, 140, 255}, {232, 234, 237, 255}, {184, 24, 90, 255}, {214, 196, 106, 255},
-    {52, 82, 122, 255}, {166, 75, 37, 255}, {94, 69, 168, 255}, {82, 196, 245, 255}, {31, 114, 87, 255}};
+    {231, 99, 168, 255}, {29, 94, 140, 255},   {232, 234, 237, 255}, {184, 24, 90, 255},   {214, 196, 106, 255},
+    {52, 82, 122, 255},  {166, 75, 37, 255},   {94, 69, 168, 255},   {82, 196, 245, 255},  {31, 114, 87, 255}};
 const std::vector<Color32> kTextColors{
-    {42, 26, 0, 255}, {14, 46, 43, 255}, {15, 42, 11, 255}, {58, 12, 7, 255}, {255, 255, 255, 255},
-    {44, 7, 25, 255}, {255, 255, 255, 255}, {31, 32, 35, 255}, {255, 255, 255, 255}, {42, 36, 6, 255},
-    {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {5, 32, 47, 255}, {255, 255, 255, 255}};
+    {42, 26, 0, 255},     {14, 46, 43, 255},    {15, 42, 11, 255},    {58, 12, 7, 255},     {255, 255, 255, 255},
+    {44, 7, 25, 255},     {255, 255, 255, 255}, {31, 32, 35, 255},    {255, 255, 255, 255}, {42, 36, 6, 255},
+    {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {5, 32, 47, 255},     {255, 255, 255, 255}};
 const std::vector<Color32> kCombineColors{
     {255, 240, 199, 255}, {224, 247, 244, 255}, {230, 249, 222, 255}, {255, 217, 210, 255}, {217, 102, 42, 255},
-    {255, 214, 235, 255}, {43, 124, 192, 255}, {255, 255, 255, 255}, {208, 48, 108, 255}, {247, 240, 200, 255},
-    {75, 111, 165, 255}, {196, 90, 42, 255}, {122, 95, 208, 255}, {215, 243, 255, 255}, {35, 146, 108, 255}};
+    {255, 214, 235, 255}, {43, 124, 192, 255},  {255, 255, 255, 255}, {208, 48, 108, 255},  {247, 240, 200, 255},
+    {75, 111, 165, 255},  {196, 90, 42, 255},   {122, 95, 208, 255},  {215, 243, 255, 255}, {35, 146, 108, 255}};
 
 // The fixed colours of the screens' cards and buttons: they read the same on every theme.
 struct Style {
@@ -112,22 +112,23 @@ Style ReadStyle(const SceneValues& v) {
 // Advance widths of the printable ASCII characters (32..126) in thousandths of the font size, for the
 // DejaVu Sans faces the front ends draw labels with. Labels are drawn centred on their position, so a
 // label that must start or end at an edge is placed by its width.
-constexpr int kBoldAdvance[95] = {
-        348, 456, 521, 838, 696, 1002, 872, 306, 457, 457, 523, 838, 380, 415, 380, 365, 696, 696, 696,
-        696, 696, 696, 696, 696, 696, 696, 400, 400, 838, 838, 838, 580, 1000, 774, 762, 734, 830, 683,
-        683, 821, 837, 372, 372, 775, 637, 995, 837, 850, 733, 850, 770, 720, 682, 812, 774, 1103, 771,
-        724, 725, 457, 365, 457, 838, 500, 500, 675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665,
-        343, 1042, 712, 687, 716, 716, 493, 595, 478, 712, 652, 924, 645, 652, 582, 712, 365, 712, 838};
-constexpr int kRegularAdvance[95] = {
-        318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337, 636, 636, 636,
-        636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632,
-        575, 775, 752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635, 611, 732, 684, 989, 685,
-        611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579,
-        278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
+constexpr int kBoldAdvance[95] = {348,  456, 521, 838, 696, 1002, 872, 306,  457, 457, 523, 838, 380, 415,  380, 365,
+                                  696,  696, 696, 696, 696, 696,  696, 696,  696, 696, 400, 400, 838, 838,  838, 580,
+                                  1000, 774, 762, 734, 830, 683,  683, 821,  837, 372, 372, 775, 637, 995,  837, 850,
+                                  733,  850, 770, 720, 682, 812,  774, 1103, 771, 724, 725, 457, 365, 457,  838, 500,
+                                  500,  675, 716, 593, 716, 678,  435, 716,  712, 343, 343, 665, 343, 1042, 712, 687,
+                                  716,  716, 493, 595, 478, 712,  652, 924,  645, 652, 582, 712, 365, 712,  838};
+constexpr int kRegularAdvance[95] = {318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
+                                     636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
+                                     1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,
+                                     603,  787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,
+                                     500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
+                                     635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
 
 float TextWidth(const std::string& text, int fontSize, bool bold) {
     int sum = 0;
-    for (unsigned char ch : text) sum += (ch >= 32 && ch < 127) ? (bold ? kBoldAdvance : kRegularAdvance)[ch - 32] : 700;
+    for (unsigned char ch : text)
+        sum += (ch >= 32 && ch < 127) ? (bold ? kBoldAdvance : kRegularAdvance)[ch - 32] : 700;
     return static_cast<float>(sum) * static_cast<float>(fontSize) / 1000.0f;
 }
 
@@ -179,8 +180,8 @@ struct Builder {
     }
 
     // A tappable sprite. Its collider lies in front of the cover it sits on.
-    GameObject* ButtonObject(GameObject* parent, const std::string& name, Vec3 pos, const std::string& spriteName, float w,
-                             float h, Color body, Color pressed, int depth, std::function<void()> onClick) {
+    GameObject* ButtonObject(GameObject* parent, const std::string& name, Vec3 pos, const std::string& spriteName,
+                             float w, float h, Color body, Color pressed, int depth, std::function<void()> onClick) {
         pos.z -= 10;
         GameObject* o = Object(parent, name, pos);
         SpriteOn(o, spriteName, w, h, body, depth);
@@ -203,9 +204,10 @@ struct Builder {
         const Color pressed =
             primary ? style.primaryPressed : (kind == Kind::OnCard ? style.onCardPressed : style.secondaryPressed);
         SpriteObject(parent, name + "Shadow", "round", {pos.x, pos.y - 6, pos.z}, size, size, style.shadow, depth);
-        GameObject* b = ButtonObject(parent, name, pos, "round", size, size, body, pressed, depth + 1, std::move(onClick));
-        SpriteObject(b, "Icon", icon, {0, 0, 0}, size * 0.46f, size * 0.46f, primary ? style.primaryIcon : style.secondaryIcon,
-                     depth + 2);
+        GameObject* b =
+            ButtonObject(parent, name, pos, "round", size, size, body, pressed, depth + 1, std::move(onClick));
+        SpriteObject(b, "Icon", icon, {0, 0, 0}, size * 0.46f, size * 0.46f,
+                     primary ? style.primaryIcon : style.secondaryIcon, depth + 2);
         return b;
     }
 
@@ -229,15 +231,16 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
 
     // The name, spelt in tiles.
     const std::string letters = "ZUMLO";
-    const std::vector<Color32> tileColours =
-        ctx.values.Colours(kSection, "titleTileColours", {{245, 184, 61, 255}, {255, 123, 107, 255}, {82, 196, 245, 255},
-                                                           {143, 212, 126, 255}, {231, 99, 168, 255}}, 5);
+    const std::vector<Color32> tileColours = ctx.values.Colours(
+        kSection, "titleTileColours",
+        {{245, 184, 61, 255}, {255, 123, 107, 255}, {82, 196, 245, 255}, {143, 212, 126, 255}, {231, 99, 168, 255}}, 5);
     const Color titleText = Color::From(ctx.values.Colour(kSection, "titleTextColour", {31, 36, 48, 255}));
     const float titleY = ctx.values.Float(kSection, "titleY", 300, -400, 400);
     for (size_t i = 0; i < letters.size(); ++i) {
         const float x = 82.0f * (static_cast<float>(i) - 2.0f);
-        Sprite* t = b.SpriteObject(root, std::string("Title") + letters[i], "tile", {x, titleY + (i % 2 ? -6.0f : 6.0f), -1},
-                                   74, 74, Color::From(tileColours[i % tileColours.size()]), d + 1);
+        Sprite* t =
+            b.SpriteObject(root, std::string("Title") + letters[i], "tile", {x, titleY + (i % 2 ? -6.0f : 6.0f), -1},
+                           74, 74, Color::From(tileColours[i % tileColours.size()]), d + 1);
         t->transform().localEulerAngles = {0, 0, i % 2 ? -5.0f : 5.0f};
         b.LabelObject(t->gameObject(), "Letter", std::string(1, letters[i]), {0, 0, 0}, 50, titleText, d + 2);
     }
@@ -257,8 +260,10 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     menu->_bestLable = best;
 
     b.RoundButton(root, "Play", {0, -150, 0}, 172, Builder::Kind::Primary, "play", d + 3, [menu] { menu->Play(); });
-    b.RoundButton(root, "Theme", {-132, -318, 0}, 108, Builder::Kind::Secondary, "theme", d + 3, [menu] { menu->ChangeTheme(); });
-    b.RoundButton(root, "Settings", {0, -318, 0}, 108, Builder::Kind::Secondary, "settings", d + 3, [menu] { menu->Settings(); });
+    b.RoundButton(root, "Theme", {-132, -318, 0}, 108, Builder::Kind::Secondary, "theme", d + 3,
+                  [menu] { menu->ChangeTheme(); });
+    b.RoundButton(root, "Settings", {0, -318, 0}, 108, Builder::Kind::Secondary, "settings", d + 3,
+                  [menu] { menu->Settings(); });
 
     // The heart: a round body in the board colour with the heart drawn in the tile colour, ringed in white
     // so it reads as a button on every background.
@@ -308,7 +313,8 @@ void BuildPause(SceneContext& ctx, Builder& b) {
                                  {"Theme", "theme", "Theme", [pause] { pause->ThemeBtn(); }}};
     for (size_t i = 0; i < row.size(); ++i) {
         const float x = 104.0f * (static_cast<float>(i) - 1.5f);
-        GameObject* btn = b.RoundButton(g, row[i].name, {x, -96, 0}, 96, Builder::Kind::OnCard, row[i].icon, d + 2, row[i].click);
+        GameObject* btn =
+            b.RoundButton(g, row[i].name, {x, -96, 0}, 96, Builder::Kind::OnCard, row[i].icon, d + 2, row[i].click);
         b.LabelObject(g, std::string(row[i].name) + "Caption", row[i].caption, {x, -172, 0}, 22, st.cardSubtle, d + 2);
         if (std::string(row[i].name) == "Sound") pause->_volumeSprite = btn->FindChild("Icon")->GetComponent<Sprite>();
     }
@@ -335,7 +341,8 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     // current value in a box at the right.
     constexpr float kRowWidth = 440, kCaptionLeft = -124, kValueRight = 200;
     constexpr int kCaptionSize = 32, kValueSize = 26;
-    auto rowButton = [&](const char* name, float y, const char* icon, const char* caption, std::function<void()> click) {
+    auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
+                         std::function<void()> click) {
         GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
                                        std::move(click));
         b.SpriteObject(r, "Icon", icon, {-168, 0, 0}, 52, 52, st.rowText, d + 2);
@@ -390,8 +397,10 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
 
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
     GameObject* g = slide->gameObject();
-    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, Builder::Kind::Secondary, "home", d + 2, [screen] { screen->Menu(); });
-    b.RoundButton(g, "Replay", {92, -248, 0}, 124, Builder::Kind::Primary, "restart", d + 2, [screen] { screen->Replay(); });
+    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, Builder::Kind::Secondary, "home", d + 2,
+                  [screen] { screen->Menu(); });
+    b.RoundButton(g, "Replay", {92, -248, 0}, 124, Builder::Kind::Primary, "restart", d + 2,
+                  [screen] { screen->Replay(); });
     screen->_BtnsTweenPos = slide;
 
     ctx.named["GameOverScreen"] = root;
@@ -403,9 +412,14 @@ void BuildCelebration(SceneContext& ctx, Builder& b) {
     const SceneValues& v = ctx.values;
     GameObject* root = b.Object(ctx.screens, "Celebration", {0, 0, -80});
     auto* handler = root->AddComponent<Particles_Handler>();
-    const std::vector<Color32> confetti =
-        v.Colours(kSection, "confettiColours", {{255, 194, 51, 255}, {255, 107, 107, 255}, {82, 196, 245, 255},
-                                                {143, 212, 126, 255}, {231, 99, 168, 255}, {255, 255, 255, 255}}, 1);
+    const std::vector<Color32> confetti = v.Colours(kSection, "confettiColours",
+                                                    {{255, 194, 51, 255},
+                                                     {255, 107, 107, 255},
+                                                     {82, 196, 245, 255},
+                                                     {143, 212, 126, 255},
+                                                     {231, 99, 168, 255},
+                                                     {255, 255, 255, 255}},
+                                                    1);
     std::vector<Color> colours;
     for (Color32 c : confetti) colours.push_back(Color::From(c));
 
@@ -448,7 +462,8 @@ void BuildCelebration(SceneContext& ctx, Builder& b) {
     stars->sizeJitter = 0.3f;
     stars->emitRadius = 40;
     stars->depth = kCelebrationDepth;
-    stars->colors = {Color::From({255, 214, 90, 255}), Color::From({255, 245, 200, 255}), Color::From({255, 180, 40, 255})};
+    stars->colors = {Color::From({255, 214, 90, 255}), Color::From({255, 245, 200, 255}),
+                     Color::From({255, 180, 40, 255})};
     stars->sprites = {"star"};
     handler->_particlesArray.push_back(stars);
     ctx.named["Celebration"] = root;

@@ -60,7 +60,8 @@ TEST(CameraFit, SizeFollowsTheScreenShape) {
         int w, h;
         float size;
     };
-    for (Case c : std::vector<Case>{{1080, 1920, 1.2283f}, {1536, 2048, 1.1011f}, {1080, 2340, 1.3396f}, {540, 960, 1.2283f}})
+    for (Case c :
+         std::vector<Case>{{1080, 1920, 1.2283f}, {1536, 2048, 1.1011f}, {1080, 2340, 1.3396f}, {540, 960, 1.2283f}})
         EXPECT_NEAR(ScaleCamera::SizeFor(c.w, c.h), c.size, 1e-4f) << c.w << "x" << c.h;
     // Not clamped: a square screen extrapolates below the fitted range.
     EXPECT_NEAR(ScaleCamera::SizeFor(1000, 1000), ((2.166f - 1.0f) / -0.8366f) * 0.23939f + 1.33939f, 1e-6f);

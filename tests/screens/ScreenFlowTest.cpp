@@ -18,6 +18,7 @@
 #include "presentation/Pause_Handler.h"
 #include "presentation/SaveManager.h"
 #include "presentation/Settings_Handler.h"
+#include "presentation/ShakeEffect.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -351,8 +352,8 @@ TEST_F(Screens, GameOverScreenResults) {
         const char* headline;
         bool celebrated;
     };
-    for (Case c : std::vector<Case>{{0, 0, "New Best Score", true}, {50, 50, "New Best Score", true},
-                                    {30, 50, "No More Moves!", false}}) {
+    for (Case c : std::vector<Case>{
+             {0, 0, "New Best Score", true}, {50, 50, "New Best Score", true}, {30, 50, "No More Moves!", false}}) {
         SCOPED_TRACE(std::to_string(c.score) + " against " + std::to_string(c.best));
         Start({{PrefKeys::BestScore.name, c.best}});
         GameOver_Handler* g = GameOver_Handler::_instance;
@@ -404,6 +405,34 @@ TEST_F(Screens, GameOverButtonsSlideOutThenAct) {
     EXPECT_FALSE(Shown(gameOver));
     EXPECT_TRUE(r->WaitUntil([&] { return r->InputAllowed(); }));
     EXPECT_EQ(vibrations(), v);  // these buttons do not vibrate
+}
+
+// A resumed position with no move left ends at once; the menu then shows the final score and celebrates
+// the new best once.
+TEST_F(Screens, EndOfAGameWithANewBestCelebratesOnceOnTheMenu) {
+    Start({{PrefKeys::BestScore.name, 10}});
+    std::string grid;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            grid += std::string(grid.empty() ? "" : ",") + "{\"x\":" + std::to_string(x) +
+                    ",\"y\":" + std::to_string(y) + ",\"number\":1}";
+    SaveManager::CreateFile(
+        SaveManager::kFolder, SaveManager::kFile,
+        "{\"Score\":50,\"Grid\":[" + grid + "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
+    ASSERT_TRUE(r->Tap("Play"));
+    ASSERT_TRUE(r->WaitUntil([&] { return Shown(menu); }, 30));
+    EXPECT_EQ(PrefKeys::GetBestScore(), 50);
+    EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "50");
+    EXPECT_EQ(MainMenu_Handler::_instance->_bestLable->text, "50");
+    EXPECT_EQ(CountClip(*r, "gameover_Clip"), 1);
+    EXPECT_EQ(CountClip(*r, "BestScore_Clip"), 1);
+    r->Step();
+    for (auto* p : Particles_Handler::_instance->_particlesArray) EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(ShakeEffect::instance->transform().localPosition, Vec3(0, 0, 0));
+
+    ASSERT_TRUE(r->Tap("Settings"));
+    ASSERT_TRUE(r->Tap("Home"));
+    EXPECT_EQ(CountClip(*r, "BestScore_Clip"), 1);
 }
 
 // Thumb-sized targets on every screen, and every screen's buttons tappable by name.

@@ -135,8 +135,9 @@ TEST_F(Sound, MutedThroughThePauseScreenWholeGameIsSilent) {
 }
 
 TEST(SoundClips, AreDistinctAudibleAndUnclipped) {
-    std::vector<AudioClipPtr> clips{GameSounds::Click(), GameSounds::Slide(), GameSounds::PickUp(), GameSounds::Place(),
-                                    GameSounds::Error(), GameSounds::GameOver(), GameSounds::BestScore()};
+    std::vector<AudioClipPtr> clips{GameSounds::Click(),    GameSounds::Slide(), GameSounds::PickUp(),
+                                    GameSounds::Place(),    GameSounds::Error(), GameSounds::GameOver(),
+                                    GameSounds::BestScore()};
     for (int i = 0; i < 5; ++i) clips.push_back(GameSounds::LineClear(i));
     std::set<std::string> names;
     std::set<std::vector<int16_t>> bodies;
@@ -153,8 +154,8 @@ TEST(SoundClips, AreDistinctAudibleAndUnclipped) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
             energy += static_cast<double>(s) * s;
         }
-        EXPECT_GT(peak, 8000);      // audible
-        EXPECT_LT(peak, 32767);     // never at full scale
+        EXPECT_GT(peak, 8000);   // audible
+        EXPECT_LT(peak, 32767);  // never at full scale
         EXPECT_GT(energy, 0);
         // No click at the end.
         EXPECT_LT(std::abs(c->samples[c->samples.size() - 2]), 200);

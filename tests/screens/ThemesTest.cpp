@@ -63,8 +63,20 @@ TEST(Themes, NextThemeFollowsTheCycle) {
     struct Case {
         int stored, next;
     };
-    for (Case c : std::vector<Case>{{0, 14}, {14, 3}, {3, 13}, {13, 11}, {11, 12}, {12, 2}, {2, 8}, {8, 7}, {7, 10},
-                                    {10, 0}, {5, 0}, {1, 0}, {-1, 0}, {99, 0}})
+    for (Case c : std::vector<Case>{{0, 14},
+                                    {14, 3},
+                                    {3, 13},
+                                    {13, 11},
+                                    {11, 12},
+                                    {12, 2},
+                                    {2, 8},
+                                    {8, 7},
+                                    {7, 10},
+                                    {10, 0},
+                                    {5, 0},
+                                    {1, 0},
+                                    {-1, 0},
+                                    {99, 0}})
         EXPECT_EQ(Color_Handler::NextTheme(c.stored, cycle), c.next) << "from " << c.stored;
 }
 
@@ -111,7 +123,8 @@ TEST(Themes, TranslucentBackgroundsAlwaysHaveAlpha200AndTheHeartOneColour) {
     for (int n : {3, 4}) {
         h->SetGridColors(n);
         const Color32 bg = h->_BackGroundColors[n];
-        for (Sprite* s : {h->_PauseBG, h->_GameOverConfirmBG, h->_GameOverBG, h->_TutorialTopBG, h->_TutorialBottomBG}) {
+        for (Sprite* s :
+             {h->_PauseBG, h->_GameOverConfirmBG, h->_GameOverBG, h->_TutorialTopBG, h->_TutorialBottomBG}) {
             if (!s) continue;
             EXPECT_EQ(Rgba(s->color), (Color32{bg.r, bg.g, bg.b, 200}));
         }

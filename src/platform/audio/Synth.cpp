@@ -66,7 +66,8 @@ void AddBell(Buffer& buf, float start, float freq, float amplitude, float length
     struct Partial {
         float ratio, level, speed;
     };
-    static constexpr Partial partials[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 1.8f}, {3.01f, 0.22f, 2.8f}, {4.17f, 0.10f, 4.0f}};
+    static constexpr Partial partials[] = {
+        {1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 1.8f}, {3.01f, 0.22f, 2.8f}, {4.17f, 0.10f, 4.0f}};
     for (const auto& p : partials) {
         Tone t;
         t.start = start;

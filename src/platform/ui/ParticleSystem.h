@@ -20,9 +20,9 @@ public:
     float gravity = -900;                  // local units per second squared
     float drag = 0.8f;                     // share of the speed lost per second
     float sizeStart = 14, sizeEnd = 6;
-    float sizeJitter = 0;                  // each particle's size * (1 +- this)
-    float emitRadius = 0;                  // particles start anywhere within this distance of the emitter
-    float flutter = 0;                     // sideways sway of falling confetti, local units per second
+    float sizeJitter = 0;  // each particle's size * (1 +- this)
+    float emitRadius = 0;  // particles start anywhere within this distance of the emitter
+    float flutter = 0;     // sideways sway of falling confetti, local units per second
     int depth = 200;
     std::vector<Color> colors{{1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.4f, 0.5f, 1}, {0.5f, 1, 0.5f, 1}};
     // Sprite names drawn, one picked per particle; "rect" pieces are drawn half as tall, like paper strips.
