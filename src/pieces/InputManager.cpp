@@ -1,12 +1,14 @@
 #include "pieces/InputManager.h"
 
-#include "pieces/PiecesLinks.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Camera.h"
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/Settings_Handler.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 
@@ -21,19 +23,13 @@ void InputManager::OnDestroy() {
 void InputManager::Reset() { canTakeInput = true; }
 
 ControlType InputManager::CurrentControlType() {
-#if ZUMLO_HAVE_SETTINGS
     if (Settings_Handler::_instance) return Settings_Handler::_instance->controlType;
-#endif
     return ControlType::Extensive;
 }
 
 namespace {
 
-void LightHaptic() {
-#if ZUMLO_HAVE_SERVICES
-    Custom_IDN::TriggerHaptic(TriggerType::Light);
-#endif
-}
+void LightHaptic() { Custom_IDN::TriggerHaptic(TriggerType::Light); }
 
 }  // namespace
 
@@ -43,9 +39,7 @@ void InputManager::Update() {
         if (!picked || picked->gameObject()->tag != "ShapeElement") return;
         auto* shape = picked->gameObject()->GetComponent<ShapeElement>();
         if (!shape) return;
-#if ZUMLO_HAVE_AUDIO
         if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PickUpShape_Sound();
-#endif
         LightHaptic();
         _SelectedObj = picked->gameObject();
         _shapeInitialPos = Vec2f{shape->initialPos.x, shape->initialPos.y};
@@ -87,9 +81,7 @@ void InputManager::Update() {
             _SelectedObj.reset();
             return;
         }
-#if ZUMLO_HAVE_AUDIO
         if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceError_Sound();
-#endif
         if (shape) shape->Reset_Scale();
         carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
         _SelectedObj.reset();

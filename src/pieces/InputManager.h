@@ -25,7 +25,7 @@ public:
 
     Ref<GameObject> _SelectedObj;
     Vec2f _shapeInitialPos;
-    Vec3 velocity{};    // smoothing velocity, kept between frames and carries
+    Vec3 velocity{};  // smoothing velocity, kept between frames and carries
     Vec3 _targetPos{};
     bool canTakeInput = false;
 

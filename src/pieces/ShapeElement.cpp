@@ -4,11 +4,11 @@
 
 #include "game/GridElement.h"
 #include "game/GridManager.h"
-#include "pieces/PiecesLinks.h"
 #include "pieces/TileManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "presentation/AudioClip_Manager.h"
 
 namespace zumlo {
 
@@ -76,9 +76,7 @@ bool ShapeElement::CanPlace_shape() {
 }
 
 void ShapeElement::Place_Shape_OnGrid() {
-#if ZUMLO_HAVE_AUDIO
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceShape_Sound();
-#endif
     if (auto* box = gameObject()->GetComponent<BoxCollider>()) box->setEnabled(false);
     for (auto& tile : _childs)
         if (tile) tile->PlaceTile();

@@ -45,21 +45,15 @@ bool ShapeNumbersAllowed(ShapeType type, const std::vector<int>& numbers) {
     const int a = At(numbers, 0), b = At(numbers, 1), c = At(numbers, 2), d = At(numbers, 3);
     switch (type) {
         case ShapeType::Shape_2_1:
-        case ShapeType::Shape_2_2:
-            return a + b <= 9;
+        case ShapeType::Shape_2_2: return a + b <= 9;
         case ShapeType::Shape_3_1:
-        case ShapeType::Shape_3_2:
-            return a + b + c <= 9;
+        case ShapeType::Shape_3_2: return a + b + c <= 9;
         case ShapeType::Shape_3_3:
-        case ShapeType::Shape_3_4:
-            return a + b <= 9 && b + c <= 9;
+        case ShapeType::Shape_3_4: return a + b <= 9 && b + c <= 9;
         case ShapeType::Shape_3_5:
-        case ShapeType::Shape_3_6:
-            return a + b <= 9 && a + c <= 9;
-        case ShapeType::Shape_4_1:
-            return a + b <= 9 && a + d <= 9 && b + c <= 9 && c + d <= 9;
-        default:
-            return true;
+        case ShapeType::Shape_3_6: return a + b <= 9 && a + c <= 9;
+        case ShapeType::Shape_4_1: return a + b <= 9 && a + d <= 9 && b + c <= 9 && c + d <= 9;
+        default: return true;
     }
 }
 

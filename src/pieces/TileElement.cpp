@@ -6,10 +6,10 @@
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/HUD_Manager.h"
-#include "pieces/PiecesLinks.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "presentation/Color_Handler.h"
 #include "presentation/PrefKeys.h"
 
 namespace zumlo {
@@ -105,7 +105,6 @@ void TileElement::DestroyTile_byPos(Vec3 _endPos) {
 }
 
 void TileElement::changeDestroyColor() {
-#if ZUMLO_HAVE_COLORS
     // The theme is read now, so a theme changed mid-game gives the current theme's flash.
     Color_Handler* themes = Color_Handler::_instance;
     const int theme = PrefKeys::GetCurrentTheme();
@@ -114,7 +113,6 @@ void TileElement::changeDestroyColor() {
     tween->useGameClock = true;
     const Color from = _transformSprite ? _transformSprite->color : Color{};
     tween->Begin(from, Color::From(themes->_CombineColors[static_cast<size_t>(theme)]), 0.1f);
-#endif
 }
 
 void TileElement::RotateTile() {

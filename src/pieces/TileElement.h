@@ -12,11 +12,11 @@ namespace zumlo {
 // One square tile with a number. In the tray it is a child of a shape; on the board a child of its cell.
 class TileElement : public Behaviour<TileElement> {
 public:
-    Label* _numberLable = nullptr;     // set on the template (the tile's first child)
+    Label* _numberLable = nullptr;  // set on the template (the tile's first child)
     int _numberValue = 0;
     Curve _animCurve = Curves::EaseOut;  // every scale tween of this tile
-    RaycastHit hit;                    // last placement ray
-    Transform* hit_Obj = nullptr;      // board cell chosen by the last successful canPlace
+    RaycastHit hit;                      // last placement ray
+    Transform* hit_Obj = nullptr;        // board cell chosen by the last successful canPlace
     TweenScale* _TweenScale = nullptr;
     TweenPosition* _TweenPos = nullptr;
     Sprite* _transformSprite = nullptr;
@@ -27,8 +27,8 @@ public:
     static constexpr int kDepthSprite = 10, kDepthLabel = 11;
     static constexpr int kRaisedDepthSprite = 15, kRaisedDepthLabel = 16;
     static constexpr int kCarriedDepthSprite = 30, kCarriedDepthLabel = 31;  // above everything on the board
-    static constexpr float kRayLength = 1.0f;  // world units
-    static constexpr int kSearchSide = 6;      // the board walk in canPlace
+    static constexpr float kRayLength = 1.0f;                                // world units
+    static constexpr int kSearchSide = 6;                                    // the board walk in canPlace
 
     void Awake() override;
     void remap(const CloneMap& map) override;

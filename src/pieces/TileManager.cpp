@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
-#include "pieces/PiecesLinks.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/ShapeType.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "presentation/AudioClip_Manager.h"
+#include "presentation/SaveManager.h"
 
 namespace zumlo {
 
@@ -93,12 +94,8 @@ void TileManager::GenerateShapes() {
         numberTileList.emplace_back(go);
         if (shape) shape->SetNumbers_Auto();
     }
-#if ZUMLO_HAVE_AUDIO
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_slideShape_Sound();
-#endif
-#if ZUMLO_HAVE_SAVE
     SaveManager::SaveFile();
-#endif
 }
 
 void TileManager::GenerateShape_OnLoad(int _count, int _shapeNo, const std::vector<int>& _numbers) {

@@ -12,11 +12,11 @@ class TileManager : public Behaviour<TileManager> {
 public:
     static inline TileManager* _instance = nullptr;
 
-    GameObject* _TileElementTemplate = nullptr;              // recoloured by the themes
-    std::vector<GameObject*> _shapeElementTemplates;         // entry k has _shapeType k
+    GameObject* _TileElementTemplate = nullptr;       // recoloured by the themes
+    std::vector<GameObject*> _shapeElementTemplates;  // entry k has _shapeType k
     std::vector<float> number_probability = std::vector<float>(6, 1.0f / 6);
     std::vector<float> shape_probability = std::vector<float>(10, 0.1f);
-    std::vector<Ref<GameObject>> numberTileList;             // the tray, in the order added
+    std::vector<Ref<GameObject>> numberTileList;  // the tray, in the order added
 
     static constexpr float kSlotSpacing = 140.0f;
     static constexpr float kDealtY = -240.0f;

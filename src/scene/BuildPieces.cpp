@@ -23,8 +23,7 @@ const char* const kShapeNames[kShapeTypeCount] = {
 };
 
 // Every kind dealt now and then; pairs most, large kinds least (see the design notes of the dealer).
-const std::vector<float> kDefaultShapeWeights = {0.10f, 0.15f, 0.15f, 0.06f, 0.06f,
-                                                 0.10f, 0.10f, 0.10f, 0.10f, 0.08f};
+const std::vector<float> kDefaultShapeWeights = {0.10f, 0.15f, 0.15f, 0.06f, 0.06f, 0.10f, 0.10f, 0.10f, 0.10f, 0.08f};
 
 GameObject* BuildTileTemplate(SceneContext& ctx) {
     const SceneValues& v = ctx.values;
@@ -104,7 +103,8 @@ void BuildPieces(SceneContext& ctx) {
     dealer->_TileElementTemplate = tileTemplate;
     dealer->_shapeElementTemplates.clear();
     for (int k = 0; k < kShapeTypeCount; ++k)
-        dealer->_shapeElementTemplates.push_back(BuildShapeTemplate(ctx, tileTemplate, static_cast<ShapeType>(k), pitch));
+        dealer->_shapeElementTemplates.push_back(
+            BuildShapeTemplate(ctx, tileTemplate, static_cast<ShapeType>(k), pitch));
     // Every kind keeps a positive weight, so the redraw after a large kind always ends.
     dealer->shape_probability =
         ctx.values.Floats(kSection, "shape_probability", kDefaultShapeWeights, kShapeTypeCount, 0.001f, 100.0f);

@@ -55,20 +55,23 @@ TEST_F(PiecesGame, RefusedDropsReturnTheShapeToItsSlot) {
     };
     const std::vector<Case> cases = {
         {"over an occupied cell", [](PiecesGame& g) { return g.CarryTo(0, 2, 1); }},  // tile 1 would cover (2,2)
-        {"off the board", [](PiecesGame& g) {
+        {"off the board",
+         [](PiecesGame& g) {
              Vec3 f = g.CarryTo(0, 2, 1);
              g.r().Move(f.x, 420);
              g.r().Wait(0.5f);
              return Vec3{f.x, 420, 0};
          }},
-        {"before the pick-up growth ends", [](PiecesGame& g) {
+        {"before the pick-up growth ends",
+         [](PiecesGame& g) {
              GameObject* s = g.r().TrayShape(0);
              Vec3 f = g.r().UIPosition(s);
              g.r().Press(f.x, f.y);
              g.r().Step(3);
              return f;
          }},
-        {"while input is locked", [](PiecesGame& g) {
+        {"while input is locked",
+         [](PiecesGame& g) {
              g.input().canTakeInput = false;
              Vec3 f = g.CarryTo(0, 4, 1);
              EXPECT_EQ(g.r().TrayShape(0)->transform.localScale.x, 1.0f) << "carrying still works while locked";
@@ -157,7 +160,8 @@ TEST_F(PiecesGame, ThirdPlacementDealsThreeNewShapes) {
     EXPECT_LE(large, 1);
     r().Wait(0.5f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(dealer().numberTileList[static_cast<size_t>(i)]->transform.localPosition.x, 140.0f * i - 140, 0.01f);
+        EXPECT_NEAR(dealer().numberTileList[static_cast<size_t>(i)]->transform.localPosition.x, 140.0f * i - 140,
+                    0.01f);
     EXPECT_EQ(ValueAt(4, 4), 3);
 
     // The new deal's slide sound comes before the landing shape's place sound.
