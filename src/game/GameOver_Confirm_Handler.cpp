@@ -34,6 +34,7 @@ void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
     }
     endScheduled_ = false;
     closing_ = false;
+    offerOpen_ = true;
     thisUpdate = nullptr;
     if (_barSprite) _barSprite->setFillAmount(1);
     gameObject()->SetActive(true);
@@ -68,8 +69,10 @@ void GameOver_Confirm_Handler::Close() {
 void GameOver_Confirm_Handler::CloseSlideDone() { GotoGameOver(false); }
 
 void GameOver_Confirm_Handler::ContinueGame() {
-    // A video that completes after the end was already decided changes nothing: the game is over.
-    if (endScheduled_) return;
+    // Only an open offer continues: a reward that arrives after the end was decided, or a second one for
+    // the same offer, must not wipe a board in play.
+    if (!offerOpen_ || endScheduled_) return;
+    offerOpen_ = false;
     thisUpdate = nullptr;
     closing_ = false;
     gameObject()->SetActive(false);
@@ -80,6 +83,7 @@ void GameOver_Confirm_Handler::GotoGameOver(bool shouldDelay) {
     // The bar can run out during the slide-out after "Close": the game ends once.
     if (endScheduled_) return;
     endScheduled_ = true;
+    offerOpen_ = false;
     thisUpdate = nullptr;
     gameObject()->SetActive(false);
     Invoke("GameOverConfirm", shouldDelay ? 1.0f : 0.0f);

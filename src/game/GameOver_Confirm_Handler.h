@@ -51,6 +51,7 @@ private:
     void CloseSlideDone();  // "CloseSlideDone": the slide-out after "Close" is over
     bool endScheduled_ = false;
     bool closing_ = false;
+    bool offerOpen_ = false;
 };
 
 }  // namespace zumlo

@@ -1,0 +1,94 @@
+#pragma once
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "EngagementFixture.h"
+#include "app/GameRunner.h"
+#include "game/GameManager.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/AdNetwork.h"
+#include "services/Custom_IDN.h"
+#include "services/TobrekSettings.h"
+
+namespace zumlo::testing {
+
+inline bool Shown(const GameObject* o) { return o && o->alive() && o->activeInHierarchy(); }
+
+// The whole game on the headless runner, its services kept on the loopback: the country lookup goes to an
+// address where nothing listens (so it ends at once, in a consent country), the consent comes from the
+// stored answer, the local ad network behaves as `adNetwork` (JSON) says.
+class SceneRun {
+public:
+    struct Setup {
+        std::map<std::string, int> prefs;
+        std::string adNetwork;  // "" = the shipped behaviour
+    };
+
+    explicit SceneRun(const Setup& s) {
+        net::Http::SetLocalOnly(true);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-engrun-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        if (!s.adNetwork.empty()) std::ofstream(dir_ + "/adnetwork.json") << s.adNetwork;
+        httplib::Server probe;
+        const int port = probe.bind_to_any_port("127.0.0.1");
+        probe.stop();
+        TobrekSettings::CountryLookupURLOverride = "http://127.0.0.1:" + std::to_string(port) + "/json";
+        RunnerOptions o;
+        o.dataDir = dir_;
+        o.prefs = s.prefs;
+        runner_ = std::make_unique<GameRunner>(o);
+    }
+    ~SceneRun() {
+        runner_.reset();
+        TobrekSettings::CountryLookupURLOverride = "";
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    GameRunner& r() { return *runner_; }
+    const std::string& dir() const { return dir_; }
+
+    // Steps frames until `done` holds; real time bounds it, since the lookup and full-screen ads do not
+    // follow the game clock.
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            runner_->Step();
+        }
+        return true;
+    }
+    bool ConsentApplied() { return Custom_IDN::Instance() && Custom_IDN::Instance()->isGDPRtrue; }
+    bool VideoReady() { return Custom_IDN::isRewardedVideoAvailable(); }
+
+    // Play from the menu until input is taken.
+    bool Play() {
+        runner_->Step(10);  // the menu settles in its first frames
+        if (!StepUntil([&] { return r().FindButton("Play") != nullptr; })) return false;
+        return r().Tap("Play") && StepUntil([&] { return r().InputAllowed(); });
+    }
+    // The end of a game as the end-of-move check reports it.
+    void EndGame() { GameManager::_instance->GameOver(); }
+    // The open rewarded video, watched to its reward and closed.
+    bool WatchVideo() {
+        auto& net = ads::AdNetwork::Get();
+        if (!StepUntil([&] { return net.openAd().open; })) return false;
+        if (!StepUntil([&] { return net.openAd().closeAllowed; }, 30)) return false;
+        net.CloseOpenAd();
+        return StepUntil([&] { return !net.openAd().open; });
+    }
+
+private:
+    std::string dir_;
+    std::unique_ptr<GameRunner> runner_;
+};
+
+}  // namespace zumlo::testing
