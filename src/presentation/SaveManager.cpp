@@ -117,6 +117,27 @@ bool readInt(const nlohmann::json& obj, const char* member, int& out, std::strin
     return true;
 }
 
+// The array member `name` of the document, or nullptr (and `error`).
+const nlohmann::json* arrayMember(const nlohmann::json& doc, const char* name, std::string& error) {
+    auto it = doc.find(name);
+    if (it == doc.end() || !it->is_array()) {
+        error = std::string(it == doc.end() ? "there is no \"" : "\"") + name +
+                (it == doc.end() ? "\"" : "\" is not an array");
+        return nullptr;
+    }
+    return &*it;
+}
+
+// Element `i` of `array` when it is an object, or nullptr (and `error`).
+const nlohmann::json* objectElement(const nlohmann::json& array, size_t i, const std::string& where, std::string& error) {
+    const nlohmann::json& e = array[i];
+    if (!e.is_object()) {
+        error = where + "is not an object";
+        return nullptr;
+    }
+    return &e;
+}
+
 }  // namespace
 
 void SaveManager::Awake() {
@@ -265,19 +286,14 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
     SavedGame game;
     if (!readInt(doc, "Score", game.Score, why, "")) return fail();
 
-    auto grid = doc.find("Grid");
-    if (grid == doc.end() || !grid->is_array()) {
-        why = grid == doc.end() ? "there is no \"Grid\"" : "\"Grid\" is not an array";
-        return fail();
-    }
+    const nlohmann::json* grid = arrayMember(doc, "Grid", why);
+    if (!grid) return fail();
     std::set<std::pair<int, int>> taken;
     for (size_t i = 0; i < grid->size(); ++i) {
-        const auto& e = (*grid)[i];
         const std::string where = "\"Grid\" element " + std::to_string(i) + " ";
-        if (!e.is_object()) {
-            why = where + "is not an object";
-            return fail();
-        }
+        const nlohmann::json* element = objectElement(*grid, i, where, why);
+        if (!element) return fail();
+        const nlohmann::json& e = *element;
         SavedTile t;
         if (!readInt(e, "x", t.x, why, where) || !readInt(e, "y", t.y, why, where) ||
             !readInt(e, "number", t.number, why, where))
@@ -293,22 +309,17 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
         game.Grid.push_back(t);
     }
 
-    auto shapes = doc.find("ShapeArray");
-    if (shapes == doc.end() || !shapes->is_array()) {
-        why = shapes == doc.end() ? "there is no \"ShapeArray\"" : "\"ShapeArray\" is not an array";
-        return fail();
-    }
+    const nlohmann::json* shapes = arrayMember(doc, "ShapeArray", why);
+    if (!shapes) return fail();
     if (shapes->size() > static_cast<size_t>(kMaxTrayShapes)) {
         why = "\"ShapeArray\" holds " + std::to_string(shapes->size()) + " shapes, more than a tray takes";
         return fail();
     }
     for (size_t i = 0; i < shapes->size(); ++i) {
-        const auto& e = (*shapes)[i];
         const std::string where = "\"ShapeArray\" element " + std::to_string(i) + " ";
-        if (!e.is_object()) {
-            why = where + "is not an object";
-            return fail();
-        }
+        const nlohmann::json* element = objectElement(*shapes, i, where, why);
+        if (!element) return fail();
+        const nlohmann::json& e = *element;
         SavedShape s;
         if (!readInt(e, "Shape", s.Shape, why, where)) return fail();
         if (!IsValidShapeType(s.Shape)) {
