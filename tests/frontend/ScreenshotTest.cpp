@@ -76,6 +76,23 @@ TEST(Screenshot, SeeThroughAndEmptyItemsLeaveThePageAlone) {
     std::remove(path.c_str());
 }
 
+// A headless picture must not start SDL video or steer a window opened later onto the dummy driver.
+TEST(Screenshot, HeadlessPicturesLeaveSdlAndTheEnvironmentAlone) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video already started in this process";
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string restore = saved ? saved : "";
+    unsetenv("SDL_VIDEODRIVER");
+    {
+        HeadlessBackend backend(80, 160);
+        const std::string path = testing::TempPng("quiet.png");
+        EXPECT_TRUE(backend.SaveScreenshot(testing::SquareAndLabel(), path)) << backend.lastScreenshotError();
+        EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        std::remove(path.c_str());
+    }
+    if (saved) setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+}
+
 TEST(Screenshot, FailuresSayWhyAndLeaveTheNextOneWorking) {
     HeadlessBackend backend(100, 100);
     Log::Clear();

@@ -1,9 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include <SDL2/SDL.h>
-
-#include <cstdlib>
-
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdl/Offscreen.h"
@@ -41,10 +37,7 @@ void RecordingHaptics::Vibrate(int milliseconds, int amplitude) {
 HeadlessBackend::HeadlessBackend(int width, int height, std::function<double()> clock)
     : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {}
 
-HeadlessBackend::~HeadlessBackend() {
-    offscreen_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::PollInput(FrameInput& out) {
     out = std::move(pending_);
@@ -60,13 +53,8 @@ void HeadlessBackend::Resize(int width, int height) {
 }
 
 bool HeadlessBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {
-    if (!offscreen_) {
-        // Software rendering needs no display; the dummy driver keeps SDL from looking for one.
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!videoStarted_) Log::Write(std::string("Headless video init: ") + SDL_GetError());
-        offscreen_ = std::make_unique<OffscreenRenderer>();
-    }
+    // Software rendering into a memory surface needs neither SDL's video subsystem nor a display.
+    if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>();
     screenshotError_.clear();
     if (!offscreen_->SavePng(frame, width_, height_, pngPath, &screenshotError_)) {
         Log::Write("Screenshot failed: " + screenshotError_);

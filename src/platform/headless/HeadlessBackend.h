@@ -108,7 +108,6 @@ private:
     RecordingHaptics haptics_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
     std::string lastURL_, clipboard_, screenshotError_;
-    bool videoStarted_ = false;
 };
 
 }  // namespace zumlo
