@@ -297,7 +297,7 @@ void BuildPause(SceneContext& ctx, Builder& b) {
     auto* pause = root->AddComponent<Pause_Handler>();
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
     GameObject* g = slide->gameObject();
-    b.SpriteObject(g, "Card", "panel", {0, 30, 0}, 448, 520, st.card, d + 1);
+    b.SpriteObject(g, "Card", "panel", {0, 30, 0}, 420, 520, st.card, d + 1);
     b.LabelObject(g, "Title", "PAUSED", {0, 236, 0}, 46, st.cardText, d + 2);
     b.RoundButton(g, "Resume", {0, 84, 0}, 164, Builder::Kind::Primary, "play", d + 2, [pause] { pause->PlayBtn(); });
 
@@ -312,10 +312,10 @@ void BuildPause(SceneContext& ctx, Builder& b) {
                                  {"Sound", "Volume", "Sound", [pause] { pause->VolumeBtn(); }},
                                  {"Theme", "theme", "Theme", [pause] { pause->ThemeBtn(); }}};
     for (size_t i = 0; i < row.size(); ++i) {
-        const float x = 104.0f * (static_cast<float>(i) - 1.5f);
+        const float x = 98.0f * (static_cast<float>(i) - 1.5f);
         GameObject* btn =
-            b.RoundButton(g, row[i].name, {x, -96, 0}, 96, Builder::Kind::OnCard, row[i].icon, d + 2, row[i].click);
-        b.LabelObject(g, std::string(row[i].name) + "Caption", row[i].caption, {x, -172, 0}, 22, st.cardSubtle, d + 2);
+            b.RoundButton(g, row[i].name, {x, -96, 0}, 90, Builder::Kind::OnCard, row[i].icon, d + 2, row[i].click);
+        b.LabelObject(g, std::string(row[i].name) + "Caption", row[i].caption, {x, -168, 0}, 20, st.cardSubtle, d + 2);
         if (std::string(row[i].name) == "Sound") pause->_volumeSprite = btn->FindChild("Icon")->GetComponent<Sprite>();
     }
     pause->_BtnsTweenPos = slide;
@@ -333,19 +333,19 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     auto* settings = root->AddComponent<Settings_Handler>();
 
     b.LabelObject(root, "Title", "Settings", {40, 330, -1}, 50, st.settingsTitle, d + 1);
-    GameObject* home = b.ButtonObject(root, "Home", {-176, 330, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
+    GameObject* home = b.ButtonObject(root, "Home", {-164, 330, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
                                       [settings] { settings->HomeBtn(); });
     b.SpriteObject(home, "Icon", "home", {0, 0, 0}, 46, 46, st.rowText, d + 2);
 
     // One wide row per setting: icon at the left, the caption starting on one edge after it, and the
     // current value in a box at the right.
-    constexpr float kRowWidth = 440, kCaptionLeft = -124, kValueRight = 200;
+    constexpr float kRowWidth = 420, kCaptionLeft = -114, kValueRight = 190;
     constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
                          std::function<void()> click) {
         GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
                                        std::move(click));
-        b.SpriteObject(r, "Icon", icon, {-168, 0, 0}, 52, 52, st.rowText, d + 2);
+        b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
         const float w = TextWidth(caption, kCaptionSize, true);
         Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + w / 2, 0, 0}, kCaptionSize, st.rowText, d + 2);
         l->width = w + 8;
@@ -359,7 +359,7 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     strike->transform().localEulerAngles = {0, 0, 45};
     settings->_HapticLineSprite = strike;
 
-    GameObject* control = rowButton("Control", -10, "hand", "Carrying", [settings] { settings->ControlBtn(); });
+    GameObject* control = rowButton("Control", -10, "hand", "Drag", [settings] { settings->ControlBtn(); });
     // Both names fit the box; each is centred in it.
     const float valueBox = std::max(TextWidth(Settings_Handler::ControlText(ControlType::Extensive), kValueSize, true),
                                     TextWidth(Settings_Handler::ControlText(ControlType::Normal), kValueSize, true));
