@@ -140,6 +140,11 @@ public:
     void Initialize(std::function<void()> onComplete);
     bool initialized() const { return initialized_; }
     int initializations() const { return initializations_; }
+    // Loads asked for so far, per format.
+    int loadsOf(AdFormat f) const {
+        auto it = loadCount_.find(f);
+        return it == loadCount_.end() ? 0 : it->second;
+    }
 
     // Delivers the events that are due by the game clock. Call once per frame.
     void Update();
