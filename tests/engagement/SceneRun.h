@@ -29,7 +29,8 @@ class SceneRun {
 public:
     struct Setup {
         std::map<std::string, int> prefs;
-        std::string adNetwork;  // "" = the shipped behaviour
+        std::string adNetwork;       // "" = the shipped behaviour
+        std::string remoteSettings;  // remote_settings.json in the data folder ("" = none)
     };
 
     explicit SceneRun(const Setup& s) {
@@ -37,6 +38,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-engrun-XXXXXX").string();
         dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
         if (!s.adNetwork.empty()) std::ofstream(dir_ + "/adnetwork.json") << s.adNetwork;
+        if (!s.remoteSettings.empty()) std::ofstream(dir_ + "/remote_settings.json") << s.remoteSettings;
         httplib::Server probe;
         const int port = probe.bind_to_any_port("127.0.0.1");
         probe.stop();
@@ -77,6 +79,12 @@ public:
     }
     // The end of a game as the end-of-move check reports it.
     void EndGame() { GameManager::_instance->GameOver(); }
+    // One whole game: play, end, and wait until the menu is back (no video offered).
+    bool PlayOneGame() {
+        if (!Play()) return false;
+        EndGame();
+        return StepUntil([&] { return Shown(r().ctx().Named("MainMenu")); });
+    }
     // The open rewarded video, watched to its reward and closed.
     bool WatchVideo() {
         auto& net = ads::AdNetwork::Get();
