@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
+#include "scene/SceneValues.h"
 
 namespace zumlo {
 namespace {
@@ -55,6 +56,37 @@ TEST(Themes, EveryThemeIsReadableAndDistinct) {
     }
     EXPECT_EQ(backgrounds.size(), 15u);
     EXPECT_EQ(tiles.size(), 15u);
+}
+
+// The screens' own cards, buttons and rows keep one set of colours under every theme; they must read.
+TEST(ScreenColours, TextAndIconsReadOnWhatTheySitOn) {
+    SceneValues v;
+    v.LoadDirectory(std::string(ZUMLO_RESOURCES_DIR) + "/scene");
+    const Color32 missing{1, 2, 3, 4};
+    auto colour = [&](const char* key) {
+        const Color32 c = v.Colour("screens", key, missing);
+        EXPECT_NE(c, missing) << key << " is missing from screens.json";
+        return c;
+    };
+    struct Pair {
+        const char *front, *back;
+        double least;  // 4.5 for text, 3 for icons and large numbers
+    };
+    for (Pair p : std::vector<Pair>{{"cardTextColour", "cardColour", 4.5},
+                                    {"cardSubtleColour", "cardColour", 4.5},
+                                    {"accentTextColour", "cardColour", 3.0},
+                                    {"primaryIconColour", "primaryColour", 3.0},
+                                    {"secondaryIconColour", "secondaryColour", 3.0},
+                                    {"secondaryIconColour", "onCardColour", 3.0},
+                                    {"secondaryIconColour", "onCardPressedColour", 3.0},
+                                    {"rowTextColour", "rowColour", 4.5},
+                                    {"rowTextColour", "rowPressedColour", 4.5},
+                                    {"rowValueColour", "rowColour", 4.5},
+                                    {"settingsTitleColour", "settingsBackgroundColour", 4.5},
+                                    {"strikeColour", "rowColour", 3.0}})
+        EXPECT_GE(Contrast(colour(p.front), colour(p.back)), p.least) << p.front << " on " << p.back;
+    const Color32 letters = colour("titleTextColour");
+    for (Color32 tile : v.Colours("screens", "titleTileColours", {}, 5)) EXPECT_GE(Contrast(letters, tile), 4.5);
 }
 
 TEST(Themes, NextThemeFollowsTheCycle) {
