@@ -41,8 +41,8 @@ Label* AddLabel(Scene& scene, GameObject* parent, const std::string& name, const
 }
 
 // A button: its sprite, a collider the size of the sprite (never below thumb size) and a label or icon.
-Button* AddButton(SceneContext& ctx, GameObject* parent, const std::string& name, Vec3 pos, float w, float h,
-                  int depth, Color32 colour, const std::string& text, const std::string& icon) {
+Button* AddButton(SceneContext& ctx, GameObject* parent, const std::string& name, Vec3 pos, float w, float h, int depth,
+                  Color32 colour, const std::string& text, const std::string& icon) {
     Scene& s = ctx.scene;
     GameObject* go = s.CreateObject(name, parent);
     go->transform.localPosition = {pos.x, pos.y, pos.z - 5};  // in front of the backdrop's collider
@@ -51,7 +51,8 @@ Button* AddButton(SceneContext& ctx, GameObject* parent, const std::string& name
     box->size = {std::max(w, 88.0f), std::max(h, 88.0f), 10};
     auto* button = go->AddComponent<Button>();
     const Color32 ink = ctx.values.Colour(kSection, "buttonTextColour", {255, 255, 255, 255});
-    if (!text.empty()) AddLabel(s, go, "Label", text, ctx.values.Int(kSection, "buttonFontSize", 34, 8, 120), depth + 1, ink);
+    if (!text.empty())
+        AddLabel(s, go, "Label", text, ctx.values.Int(kSection, "buttonFontSize", 34, 8, 120), depth + 1, ink);
     if (!icon.empty()) {
         GameObject* iconObj = s.CreateObject("Icon", go);
         AddSprite(iconObj, icon, w * 0.55f, h * 0.55f, depth + 1, ink);
@@ -88,8 +89,8 @@ void BuildContinueOffer(SceneContext& ctx) {
     GameObject* fill = s.CreateObject("Bar", track);
     Sprite* bar = AddSprite(fill, "bar", barW, barH, 153, v.Colour(kSection, "barColour", {255, 200, 60, 255}));
 
-    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96, 154,
-                           v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Continue", "");
+    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96,
+                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Continue", "");
     Button* close = AddButton(ctx, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72, 154,
                               v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "", "close");
 
@@ -131,10 +132,10 @@ void BuildRateBox(SceneContext& ctx) {
     Label* title = AddLabel(s, box, "GameName", "", v.Int(kSection, "rateFontSize", 38, 8, 120), 202,
                             v.Colour(kSection, "textColour", {255, 255, 255, 255}));
     title->transform().localPosition = {0, 10, 0};
-    AddButton(ctx, box, "YesBtn", {-90, -h / 2 + 70, 0}, 150, 88, 203, v.Colour(kSection, "continueColour", {76, 175, 80, 255}),
-              "Yes", "");
-    AddButton(ctx, box, "NoBtn", {90, -h / 2 + 70, 0}, 150, 88, 203, v.Colour(kSection, "closeColour", {90, 94, 110, 255}),
-              "No", "");
+    AddButton(ctx, box, "YesBtn", {-90, -h / 2 + 70, 0}, 150, 88, 203,
+              v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Yes", "");
+    AddButton(ctx, box, "NoBtn", {90, -h / 2 + 70, 0}, 150, 88, 203,
+              v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "No", "");
     ctx.named["AndroidRateBoxTemplate"] = box;
 }
 
@@ -155,9 +156,9 @@ void BuildEngagement(SceneContext& ctx) {
     GameObject* sharing = s.CreateObject("Sharing");
     auto* share = sharing->AddComponent<Custom_Sharing>();
     const Color32 icon = ctx.values.Colour(kSection, "shareIconColour", {255, 200, 60, 255});
-    share->iconShare = Texture2D::Solid(ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024),
-                                        ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024), icon.r, icon.g, icon.b,
-                                        icon.a);
+    share->iconShare =
+        Texture2D::Solid(ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024),
+                         ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024), icon.r, icon.g, icon.b, icon.a);
     ctx.named["Sharing"] = sharing;
 
     GameObject* board = s.CreateObject("Leaderboard");

@@ -38,8 +38,8 @@ void Custom_Sharing::DelayShare() {
 }
 
 void Custom_Sharing::ShareAndroid(const std::string& body, const std::string& subject, const std::string& url,
-                                  const std::vector<std::string>& filePaths, const std::string& mimeType,
-                                  bool chooser, const std::string& chooserTitle) {
+                                  const std::vector<std::string>& filePaths, const std::string& mimeType, bool chooser,
+                                  const std::string& chooserTitle) {
     ShareIntent intent;
     intent.setAction(ShareAction::ACTION_SEND);
     intent.setType(mimeType);

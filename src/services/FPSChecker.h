@@ -11,9 +11,9 @@ public:
     static inline FPSChecker* _instance = nullptr;
     static FPSChecker* Instance();
 
-    std::vector<float> FPSList;    // one sample per frame: 1 / that frame's time
-    float timeForFPSCheck = 0;     // length of the sampling window, seconds
-    float timeCounter = 0;         // frame time summed since sampling began
+    std::vector<float> FPSList;  // one sample per frame: 1 / that frame's time
+    float timeForFPSCheck = 0;   // length of the sampling window, seconds
+    float timeCounter = 0;       // frame time summed since sampling began
 
     void Start() override;
     void Update() override;

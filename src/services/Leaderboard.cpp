@@ -75,7 +75,8 @@ std::string Leaderboard::GetAndroidAchievementID(int number) {
 }
 
 void Leaderboard::ReportAchievement(bool byScore, int score, int gamesPlayed) {
-    const std::string id = byScore ? GetIphoneAchievementIDByScore(score) : GetIphoneAchievementIDByGamePlay(gamesPlayed);
+    const std::string id =
+        byScore ? GetIphoneAchievementIDByScore(score) : GetIphoneAchievementIDByGamePlay(gamesPlayed);
     if (id.empty()) return;
     // This build does not report achievements to the service.
 }

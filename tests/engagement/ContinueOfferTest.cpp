@@ -46,10 +46,12 @@ TEST_F(ContinueOfferTest, WithoutAVideoThereIsNoPanelAndTheGameEndsOnce1_25sAfte
     run->EndGame();
     const double end = Time::timeAsDouble;
     bool panelSeen = false;
-    ASSERT_TRUE(r().WaitUntil([&] {
-        panelSeen = panelSeen || Shown(Panel());
-        return Shown(Menu());
-    }, 3));
+    ASSERT_TRUE(r().WaitUntil(
+        [&] {
+            panelSeen = panelSeen || Shown(Panel());
+            return Shown(Menu());
+        },
+        3));
     EXPECT_NEAR(Time::timeAsDouble - end, 1.25, 0.05);
     EXPECT_FALSE(panelSeen);
     EXPECT_EQ(LevelEnds(), 1);

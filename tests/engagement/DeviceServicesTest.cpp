@@ -168,7 +168,7 @@ TEST_F(ShareTest, TheFirstPictureIsWrittenAsPngAndNeverReplaced) {
     const std::string file = dir + "/screenshot.png";
     ASSERT_EQ(share->path, std::vector<std::string>{file});
     EXPECT_EQ(share->message, "Awesome Puzzle game. Try it! ");  // no facade here: no store link
-    EXPECT_EQ(ShareAction::StartedCount(), started);               // the send action waits 0.1 s
+    EXPECT_EQ(ShareAction::StartedCount(), started);             // the send action waits 0.1 s
     Wait(0.15f);
     EXPECT_EQ(ShareAction::StartedCount(), started + 1);
     EXPECT_EQ(ShareAction::LastIntent().type, "text/html");

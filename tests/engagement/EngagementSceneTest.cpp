@@ -36,7 +36,9 @@ protected:
         for (auto& l : all) out.push_back(l["service"].get<std::string>() + " " + Summary({l}, true)[0]);
         return out;
     }
-    GameObject* RateBox() { return AppRater::Instance() ? AppRater::Instance()->AppReviewAndroidBoxObj.get() : nullptr; }
+    GameObject* RateBox() {
+        return AppRater::Instance() ? AppRater::Instance()->AppReviewAndroidBoxObj.get() : nullptr;
+    }
 
     std::unique_ptr<SceneRun> run;
 };
@@ -134,7 +136,8 @@ TEST_F(EngagementSceneTest, StoreLinksCarryTheIdentifierUnderIdAndTheShareTextLe
     Make(PrefKeys::ConsentAccepted);
     r().Step(10);
     EXPECT_EQ(Custom_IDN::GetRateLink(), "market://details?id=" + Application::identifier);
-    EXPECT_EQ(Custom_IDN::GetRateHttpLink(), "https://play.google.com/store/apps/details?id=" + Application::identifier);
+    EXPECT_EQ(Custom_IDN::GetRateHttpLink(),
+              "https://play.google.com/store/apps/details?id=" + Application::identifier);
     ASSERT_TRUE(r().Tap("Rate"));
     EXPECT_EQ(r().backend().lastOpenedURL(), Custom_IDN::GetRateLink());
 

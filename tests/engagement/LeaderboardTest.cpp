@@ -10,16 +10,33 @@ namespace zumlo::testing {
 namespace {
 
 TEST(LeaderboardIds, ScoreAndGamesPlayedPickTheHighestThresholdReached) {
-    const std::vector<std::pair<int, std::string>> byScore = {
-        {-5, ""}, {0, ""}, {9, ""}, {10, "Quillrun_10"}, {19, "Quillrun_10"}, {20, "Quillrun_20"},
-        {59, "Quillrun_40"}, {60, "Quillrun_60"}, {149, "Quillrun_100"}, {150, "Quillrun_150"},
-        {299, "Quillrun_200"}, {300, "Quillrun_300"}, {500, "Quillrun_500"}, {999, "Quillrun_750"},
-        {1000, "Quillrun_1000"}, {250000, "Quillrun_1000"}};
+    const std::vector<std::pair<int, std::string>> byScore = {{-5, ""},
+                                                              {0, ""},
+                                                              {9, ""},
+                                                              {10, "Quillrun_10"},
+                                                              {19, "Quillrun_10"},
+                                                              {20, "Quillrun_20"},
+                                                              {59, "Quillrun_40"},
+                                                              {60, "Quillrun_60"},
+                                                              {149, "Quillrun_100"},
+                                                              {150, "Quillrun_150"},
+                                                              {299, "Quillrun_200"},
+                                                              {300, "Quillrun_300"},
+                                                              {500, "Quillrun_500"},
+                                                              {999, "Quillrun_750"},
+                                                              {1000, "Quillrun_1000"},
+                                                              {250000, "Quillrun_1000"}};
     for (auto& [score, id] : byScore) EXPECT_EQ(Leaderboard::GetIphoneAchievementIDByScore(score), id) << score;
 
-    const std::vector<std::pair<int, std::string>> byGames = {
-        {0, ""}, {9, ""}, {10, "Played_10_Times"}, {49, "Played_10_Times"}, {50, "Played_50_Times"},
-        {99, "Played_50_Times"}, {100, "Played_100_Times"}, {200, "Played_200_Times"}, {5000, "Played_200_Times"}};
+    const std::vector<std::pair<int, std::string>> byGames = {{0, ""},
+                                                              {9, ""},
+                                                              {10, "Played_10_Times"},
+                                                              {49, "Played_10_Times"},
+                                                              {50, "Played_50_Times"},
+                                                              {99, "Played_50_Times"},
+                                                              {100, "Played_100_Times"},
+                                                              {200, "Played_200_Times"},
+                                                              {5000, "Played_200_Times"}};
     for (auto& [games, id] : byGames) EXPECT_EQ(Leaderboard::GetIphoneAchievementIDByGamePlay(games), id) << games;
 }
 

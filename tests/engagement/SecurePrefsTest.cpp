@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
-#include "EngagementFixture.h"
 #include <functional>
+#include "EngagementFixture.h"
 
 #include "platform/services/SecurePrefs.h"
 #include "platform/storage/Files.h"
@@ -27,9 +27,12 @@ TEST_F(SecurePrefsTest, AValueReadsBackAndATamperedOneGivesTheDefaultWithOneLine
     const std::vector<Case> cases = {
         {"value edited", [] { PlayerPrefs::SetInt("Quillrun_100", 2); }},
         {"digest edited", [] { PlayerPrefs::SetInt(SecurePrefs::DigestKeyFor("Quillrun_100") + "0", 12345); }},
-        {"value without digest", [] { PlayerPrefs::SetInt("Quillrun_100", 1);
-                                      PlayerPrefs::OpenInMemory();
-                                      PlayerPrefs::SetInt("Quillrun_100", 1); }},
+        {"value without digest",
+         [] {
+             PlayerPrefs::SetInt("Quillrun_100", 1);
+             PlayerPrefs::OpenInMemory();
+             PlayerPrefs::SetInt("Quillrun_100", 1);
+         }},
     };
     for (auto& c : cases) {
         SecurePrefs::SetInt("Quillrun_100", 1);
@@ -61,7 +64,7 @@ TEST_F(SecurePrefsTest, WithoutAConfiguredKeyAnInstallationKeyIsMadeOnceAndKeptP
     unsetenv("ZUMLO_SECURE_PREFS_KEY");
     SecurePrefs::SetInt("Played_10_Times", 1);
     ASSERT_TRUE(std::filesystem::exists(SecurePrefs::KeyFilePath()));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(SecurePrefs::KeyFilePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
     const auto key = Files::ReadAll(SecurePrefs::KeyFilePath());

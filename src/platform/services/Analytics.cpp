@@ -23,7 +23,7 @@ void AnalyticsLog::Append(const std::string& file, const std::string& service, c
                           const std::string& name, const std::string& status) {
     // "seq" orders the lines of both services, which share the game clock down to the frame.
     static long long seq = 0;
-    nlohmann::json line = {{"service", service}, {"kind", kind}, {"name", name}, {"status", status},
+    nlohmann::json line = {{"service", service},         {"kind", kind}, {"name", name}, {"status", status},
                            {"time", Time::timeAsDouble}, {"seq", ++seq}};
     if (!Files::DirectoryExists(Folder()) && !Files::CreateDirectory(Folder())) {
         Log::Write("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");

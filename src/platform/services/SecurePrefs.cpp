@@ -100,7 +100,8 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
     }
     if (const char* env = std::getenv("ZUMLO_SECURE_PREFS_KEY"); env && *env) {
         if (FromHex(env, out) && out.size() >= kMinKeyBytes) return true;
-        Log::Write("secure prefs: ZUMLO_SECURE_PREFS_KEY is not a hex key of at least 16 bytes; protected values are off");
+        Log::Write(
+            "secure prefs: ZUMLO_SECURE_PREFS_KEY is not a hex key of at least 16 bytes; protected values are off");
         out.clear();
         return false;
     }

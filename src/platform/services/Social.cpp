@@ -61,7 +61,8 @@ void LoadAchievements(const std::function<void(const std::vector<Achievement>&)>
         if (!e.is_object() || !e.contains("id") || !e["id"].is_string()) continue;
         Achievement a;
         a.id = e["id"].get<std::string>();
-        if (auto it = e.find("percentCompleted"); it != e.end() && it->is_number()) a.percentCompleted = it->get<double>();
+        if (auto it = e.find("percentCompleted"); it != e.end() && it->is_number())
+            a.percentCompleted = it->get<double>();
         if (auto it = e.find("completed"); it != e.end() && it->is_boolean()) a.completed = it->get<bool>();
         if (auto it = e.find("lastReportedDate"); it != e.end() && it->is_string())
             a.lastReportedDate = it->get<std::string>();
