@@ -10,22 +10,22 @@ namespace {
 struct Kind {
     const char* name;
     std::vector<std::pair<int, int>> footprint;  // (row, column) offsets from the anchor
-    bool (GridManager::*scan)();
+    bool (*scan)(GridManager&);
     int value;                                    // the kind's number in the tray
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> k = {
-        {"Shape_1_1", {{0, 0}}, &GridManager::CanPlace_Shape_1_1, 0},
-        {"Shape_2_1", {{0, 0}, {0, 1}}, &GridManager::CanPlace_Shape_2_1, 1},
-        {"Shape_2_2", {{0, 0}, {1, 0}}, &GridManager::CanPlace_Shape_2_2, 2},
-        {"Shape_3_1", {{0, 0}, {0, 1}, {0, 2}}, &GridManager::CanPlace_Shape_3_1, 3},
-        {"Shape_3_2", {{0, 0}, {1, 0}, {2, 0}}, &GridManager::CanPlace_Shape_3_2, 4},
-        {"Shape_3_3", {{0, 0}, {1, 0}, {1, 1}}, &GridManager::CanPlace_Shape_3_3, 5},
-        {"Shape_3_4", {{0, 0}, {1, 0}, {1, -1}}, &GridManager::CanPlace_Shape_3_4, 6},
-        {"Shape_3_5", {{0, 0}, {1, 0}, {0, -1}}, &GridManager::CanPlace_Shape_3_5, 7},
-        {"Shape_3_6", {{0, 0}, {1, 0}, {0, 1}}, &GridManager::CanPlace_Shape_3_6, 8},
-        {"Shape_4_1", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, &GridManager::CanPlace_Shape_4_1, 9},
+        {"Shape_1_1", {{0, 0}}, [](GridManager& g) { return g.CanPlace_Shape_1_1(); }, 0},
+        {"Shape_2_1", {{0, 0}, {0, 1}}, [](GridManager& g) { return g.CanPlace_Shape_2_1(); }, 1},
+        {"Shape_2_2", {{0, 0}, {1, 0}}, [](GridManager& g) { return g.CanPlace_Shape_2_2(); }, 2},
+        {"Shape_3_1", {{0, 0}, {0, 1}, {0, 2}}, [](GridManager& g) { return g.CanPlace_Shape_3_1(); }, 3},
+        {"Shape_3_2", {{0, 0}, {1, 0}, {2, 0}}, [](GridManager& g) { return g.CanPlace_Shape_3_2(); }, 4},
+        {"Shape_3_3", {{0, 0}, {1, 0}, {1, 1}}, [](GridManager& g) { return g.CanPlace_Shape_3_3(); }, 5},
+        {"Shape_3_4", {{0, 0}, {1, 0}, {1, -1}}, [](GridManager& g) { return g.CanPlace_Shape_3_4(); }, 6},
+        {"Shape_3_5", {{0, 0}, {1, 0}, {0, -1}}, [](GridManager& g) { return g.CanPlace_Shape_3_5(); }, 7},
+        {"Shape_3_6", {{0, 0}, {1, 0}, {0, 1}}, [](GridManager& g) { return g.CanPlace_Shape_3_6(); }, 8},
+        {"Shape_4_1", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, [](GridManager& g) { return g.CanPlace_Shape_4_1(); }, 9},
     };
     return k;
 }
@@ -53,7 +53,7 @@ TEST_F(FitScans, EveryOnBoardPositionIsTriedAndNoOther) {
                 Wait(1.0f / 60);
                 FillAllBut(freeCells);
                 SCOPED_TRACE(std::string(kind.name) + " anchored at " + std::to_string(r) + "," + std::to_string(c));
-                EXPECT_EQ((grid->*kind.scan)(), whole);
+                EXPECT_EQ(kind.scan(*grid), whole);
                 EXPECT_EQ(grid->CanPlace_ShapeType(kind.value), whole);
             }
     }
@@ -80,13 +80,13 @@ TEST_F(FitScans, SmallBoardsOfFreeCells) {
         for (const Kind& kind : Kinds()) {
             bool expected = false;
             for (const char* f : k.fit) expected |= std::string(f) == kind.name;
-            EXPECT_EQ((grid->*kind.scan)(), expected) << kind.name;
+            EXPECT_EQ(kind.scan(*grid), expected) << kind.name;
         }
     }
 }
 
 TEST_F(FitScans, AnEmptyBoardFitsEverythingAndAnUnknownKindNothing) {
-    for (const Kind& kind : Kinds()) EXPECT_TRUE((grid->*kind.scan)()) << kind.name;
+    for (const Kind& kind : Kinds()) EXPECT_TRUE(kind.scan(*grid)) << kind.name;
     EXPECT_FALSE(grid->CanPlace_ShapeType(10));
     EXPECT_FALSE(grid->CanPlace_ShapeType(-1));
 }

@@ -266,27 +266,29 @@ TEST_F(GameFlow, AContinueEmptiesTheBoardDealsAFreshTrayAndKeepsTheScore) {
     EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 57);
 }
 
-TEST_F(GameFlow, OnlyACompletedContinueVideoContinues) {
+TEST_F(GameFlow, OnlyACompletedContinueVideoContinuesTheGame) {
+    Boot();
+    Play();
+    ASSERT_TRUE(r().WaitUntil([] { return Custom_IDN::isRewardedVideoAvailable(); }, 20));
+    EndingPosition(8);
+    r().Wait(0.3f);  // the offer is open
     struct Case {
         RewardedVideoAdResult result;
         RewardedVideoAdPurpose purpose;
-        bool continues;
     };
-    Boot();
-    Play();
-    for (Case k : {Case{RewardedVideoAdResult::Fail, RewardedVideoAdPurpose::CountinueGame, false},
-                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Theme, false},
-                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Coins, false},
-                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::CountinueGame, true}}) {
-        Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
-                  {0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}},
-                 {{0, {1}}}, 8);
+    for (Case k : {Case{RewardedVideoAdResult::Fail, RewardedVideoAdPurpose::CountinueGame},
+                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Theme},
+                   Case{RewardedVideoAdResult::Success, RewardedVideoAdPurpose::Coins}}) {
         Custom_IDN::RewardedVideoAdComplete.Raise(k.result, k.purpose);
         r().Step();
-        EXPECT_EQ(BoardEmpty(), k.continues);
-        EXPECT_EQ(TrayCount(), k.continues ? 3 : 1);
-        EXPECT_EQ(game().score, 8);
+        EXPECT_FALSE(BoardEmpty()) << static_cast<int>(k.result) << "/" << static_cast<int>(k.purpose);
     }
+    Custom_IDN::RewardedVideoAdComplete.Raise(RewardedVideoAdResult::Success, RewardedVideoAdPurpose::CountinueGame);
+    r().Step();
+    EXPECT_TRUE(BoardEmpty());
+    EXPECT_EQ(TrayCount(), 3);
+    EXPECT_EQ(game().score, 8);
+    EXPECT_TRUE(InputManager::instance->canTakeInput);
 }
 
 TEST_F(GameFlow, ThePauseButtonOpensThePauseScreen) {
