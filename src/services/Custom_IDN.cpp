@@ -73,6 +73,7 @@ void Custom_IDN::Start() {
 
     remoteSubscription_ = RemoteSettings::Completed.Subscribe(
         [](bool reached, bool changed, int response) { Custom_IDN::RemoteSettings_Completed(reached, changed, response); });
+    RemoteSettings::Reset();  // a run starts from the values its own fetch brings
     RemoteSettings::Fetch(TobrekSettings->RemoteSettingsURL);
 
     prevAdsTime = LocalNow();
