@@ -13,7 +13,7 @@ class ContinueOfferTest : public ::testing::Test {
 protected:
     void Make(std::map<std::string, int> prefs = {{PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted}},
               std::string adNetwork = "") {
-        run = std::make_unique<SceneRun>(SceneRun::Setup{std::move(prefs), std::move(adNetwork)});
+        run = std::make_unique<SceneRun>(SceneRun::Setup{std::move(prefs), std::move(adNetwork), ""});
     }
     GameRunner& r() { return run->r(); }
     GameObject* Panel() { return r().ctx().Named("GameOverConfirm"); }

@@ -78,7 +78,9 @@ TEST_F(EngagementSceneTest, WithoutConsentNothingIsAttachedAndNothingRecorded) {
     for (int consent : {PrefKeys::ConsentRejected, PrefKeys::ConsentUnanswered}) {
         Make(consent);
         r().Step(10);
-        if (consent == PrefKeys::ConsentRejected) ASSERT_TRUE(run->PlayOneGame()) << consent;
+        if (consent == PrefKeys::ConsentRejected) {
+            ASSERT_TRUE(run->PlayOneGame()) << consent;
+        }
         r().Wait(4);
         EXPECT_EQ(Custom_FacebookAnalytics::Instance(), nullptr) << consent;
         EXPECT_EQ(Custom_Gameanalytics::Instance(), nullptr) << consent;
