@@ -410,7 +410,8 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
 // Two confetti cannons in the bottom corners and a burst of stars above the score.
 void BuildCelebration(SceneContext& ctx, Builder& b) {
     const SceneValues& v = ctx.values;
-    GameObject* root = b.Object(ctx.screens, "Celebration", {0, 0, -80});
+    // Beside the screens rather than among them: it is not a screen and is never hidden.
+    GameObject* root = b.Object(ctx.uiRoot, "Celebration", {0, 0, -250});
     auto* handler = root->AddComponent<Particles_Handler>();
     const std::vector<Color32> confetti = v.Colours(kSection, "confettiColours",
                                                     {{255, 194, 51, 255},
