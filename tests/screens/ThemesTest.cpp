@@ -165,6 +165,7 @@ TEST(Themes, TranslucentBackgroundsAlwaysHaveAlpha200AndTheHeartOneColour) {
     }
     EXPECT_NE(h->_PauseBG, nullptr);
     EXPECT_NE(h->_GameOverBG, nullptr);
+    EXPECT_NE(h->_GameOverConfirmBG, nullptr);
     EXPECT_NE(h->_TutorialTopBG, nullptr);
     EXPECT_NE(h->_TutorialBottomBG, nullptr);
 
