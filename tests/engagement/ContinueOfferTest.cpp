@@ -113,6 +113,27 @@ TEST_F(ContinueOfferTest, AWatchedVideoEmptiesTheBoardDealsAFreshTrayKeepsTheSco
     EXPECT_EQ(LevelEnds(), 1);
 }
 
+TEST_F(ContinueOfferTest, TheContinueButtonPlaysTheVideoWhileTheGamePausesAndItsRewardContinues) {
+    Make({{PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted}}, R"({"rewarded": {"length": 2}})");
+    ASSERT_TRUE(run->Play());
+    ASSERT_TRUE(run->StepUntil([&] { return run->VideoReady(); }));
+    ASSERT_TRUE(r().Drag(0, 0, 0));
+    const int score = GameManager::_instance->score;
+    run->EndGame();
+    r().Wait(1.5f);
+    ASSERT_TRUE(r().Tap("Continue"));
+    const float bar = Bar();
+    ASSERT_TRUE(run->WatchVideo());
+    EXPECT_GE(Bar(), bar - 0.05f);  // the countdown stood still behind the video
+    ASSERT_TRUE(run->StepUntil([&] { return !Shown(Panel()); }));
+    r().Wait(1);
+    EXPECT_EQ(BoardTiles(), 0);
+    EXPECT_EQ(TrayShapes(), 3);
+    EXPECT_EQ(GameManager::_instance->score, score);
+    EXPECT_FALSE(Shown(Menu()));
+    EXPECT_EQ(LevelEnds(), 0);
+}
+
 TEST_F(ContinueOfferTest, OnlyAnOpenOfferContinuesAndOnlyForTheContinuePurpose) {
     PlayWithVideo();
     ASSERT_TRUE(r().Drag(0, 0, 0));

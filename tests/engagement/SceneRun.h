@@ -89,7 +89,7 @@ public:
     bool WatchVideo() {
         auto& net = ads::AdNetwork::Get();
         if (!StepUntil([&] { return net.openAd().open; })) return false;
-        if (!StepUntil([&] { return net.openAd().closeAllowed; }, 30)) return false;
+        if (!StepUntil([&] { return net.openAd().rewardEarned && net.openAd().closeAllowed; }, 30)) return false;
         net.CloseOpenAd();
         return StepUntil([&] { return !net.openAd().open; });
     }
