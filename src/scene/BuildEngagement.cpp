@@ -120,7 +120,9 @@ void BuildRateBox(SceneContext& ctx) {
     Scene& s = ctx.scene;
     auto& v = ctx.values;
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
-    AddSprite(box, "rect", 2000, 2000, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
+    GameObject* shade = s.CreateObject("Shade", box);
+    AddSprite(shade, "rect", 2000, 2000, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
     box->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
     GameObject* card = s.CreateObject("Card", box);
     const float w = v.Float(kSection, "rateWidth", 420, 200, 540);
