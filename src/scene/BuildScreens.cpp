@@ -211,6 +211,14 @@ struct Builder {
         return b;
     }
 
+    // A card with a soft shadow below it, so it stands out on light backgrounds as well as dark ones.
+    GameObject* Card(GameObject* parent, const std::string& name, Vec3 pos, float w, float h, int depth) {
+        SpriteObject(parent, name + "Shadow", "panel", {pos.x, pos.y - 7, pos.z}, w, h, style.shadow, depth);
+        GameObject* card = Object(parent, name, pos);
+        SpriteOn(card, "panel", w, h, style.card, depth);
+        return card;
+    }
+
     TweenPosition* SlidingGroup(GameObject* parent, const std::string& name) {
         GameObject* g = Object(parent, name, {0, 0, 0});
         auto* t = g->AddComponent<TweenPosition>();
@@ -246,9 +254,7 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     }
 
     // The score card.
-    b.SpriteObject(root, "ScoreCardShadow", "panel", {0, 77, -1}, 400, 240, st.shadow, d + 1);
-    GameObject* card = b.Object(root, "ScoreCard", {0, 84, -1});
-    b.SpriteOn(card, "panel", 400, 240, st.card, d + 1);
+    GameObject* card = b.Card(root, "ScoreCard", {0, 84, -1}, 400, 240, d + 1);
     b.LabelObject(card, "ScoreCaption", "SCORE", {0, 82, 0}, 26, st.cardSubtle, d + 2);
     Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 18, 0}, 84, st.cardText, d + 2);
     b.SpriteObject(card, "Cup", "cup", {-52, -74, 0}, 44, 44, st.cup, d + 2);
@@ -297,7 +303,7 @@ void BuildPause(SceneContext& ctx, Builder& b) {
     auto* pause = root->AddComponent<Pause_Handler>();
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
     GameObject* g = slide->gameObject();
-    b.SpriteObject(g, "Card", "panel", {0, 30, 0}, 420, 520, st.card, d + 1);
+    b.Card(g, "Card", {0, 30, 0}, 420, 520, d + 1);
     b.LabelObject(g, "Title", "PAUSED", {0, 236, 0}, 46, st.cardText, d + 2);
     b.RoundButton(g, "Resume", {0, 84, 0}, 164, Builder::Kind::Primary, "play", d + 2, [pause] { pause->PlayBtn(); });
 
@@ -386,8 +392,7 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
     Sprite* cover = b.Cover(root, "GameOverBG", Color::From(kBackgroundColors[0]), d);
     auto* screen = root->AddComponent<GameOver_Handler>();
 
-    GameObject* card = b.Object(root, "Card", {0, 80, -1});
-    b.SpriteOn(card, "panel", 420, 430, st.card, d + 1);
+    GameObject* card = b.Card(root, "Card", {0, 80, -1}, 420, 430, d + 1);
     screen->_resultLable = b.LabelObject(card, "Result", "", {0, 160, 0}, 40, st.cardText, d + 2);
     screen->_newBestScoreLable = b.LabelObject(card, "NewBest", "", {0, 30, 0}, 100, st.accentText, d + 2);
     screen->_scoreLable = b.LabelObject(card, "Score", "", {0, 40, 0}, 84, st.cardText, d + 2);
