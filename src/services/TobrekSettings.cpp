@@ -16,7 +16,7 @@ struct Reader {
     const std::string& origin;
 
     void complain(const std::string& key, const char* kind, const nlohmann::json& v) const {
-        Log::Write("TobrekSettings " + origin + ": \"" + key + "\" is not " + kind + " (" + v.dump() +
+        Log::Write("TobrekSettings asset " + origin + ": \"" + key + "\" is not " + kind + " (" + v.dump() +
                    "); keeping the default");
     }
     void text(const nlohmann::json& obj, const std::string& key, std::string& out, const std::string& path) const {
