@@ -31,10 +31,12 @@ using screens_test::Shown;
 
 bool SaveExists() { return SaveManager::isFileExist(SaveManager::kFolder, SaveManager::kFile); }
 
-// A save file that holds only a score and an empty board with an empty tray.
+// A game that can be resumed: a score, one tile in the bottom left corner and one shape in the tray.
 void WriteSave(int score) {
-    SaveManager::CreateFile(SaveManager::kFolder, SaveManager::kFile,
-                            "{\"Score\":" + std::to_string(score) + ",\"Grid\":[],\"ShapeArray\":[]}");
+    SaveManager::CreateFile(
+        SaveManager::kFolder, SaveManager::kFile,
+        "{\"Score\":" + std::to_string(score) +
+            ",\"Grid\":[{\"x\":0,\"y\":0,\"number\":1}],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":2}}]}");
 }
 
 class Screens : public ::testing::Test {
