@@ -176,6 +176,14 @@ TEST_F(SdlBackendTest, LinksOtherThanWebAddressesAreRefused) {
     EXPECT_TRUE(backend->lastOpenedURL().empty());
 }
 
+TEST_F(SdlBackendTest, ClipboardTakesTheText) {
+    backend->SetClipboardText("Awesome Puzzle game. Try it! https://example.com/?id=1");
+    char* text = SDL_GetClipboardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "Awesome Puzzle game. Try it! https://example.com/?id=1");
+    SDL_free(text);
+}
+
 TEST_F(SdlBackendTest, DrivesTheEngineWithWindowInput) {
     Engine engine(*backend);
     engine.Step();
