@@ -2,6 +2,7 @@
 #include <set>
 
 #include "PiecesFixture.h"
+#include "presentation/SaveManager.h"
 
 namespace zumlo::testing {
 namespace {
@@ -67,6 +68,25 @@ TEST_F(PiecesGame, DealsHoldAtMostOneLargeKindAndObeyTheNumberRule) {
     }
     EXPECT_GT(dealsWithLarge, 100) << "large kinds are still dealt";
     EXPECT_EQ(seen.size(), static_cast<size_t>(kShapeTypeCount));
+}
+
+TEST_F(PiecesGame, EachDealSlidesInOnceAndIsSaved) {
+    r().Wait(0.1f);  // the opening deal's sound has played
+    SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
+    const size_t slides = Played(sounds().slideShape_Clip);
+    dealer().Reset();
+    r().Wait(0.1f);
+    EXPECT_EQ(Played(sounds().slideShape_Clip), slides + 1);
+    EXPECT_TRUE(r().DumpState()["saveFile"].get<bool>());
+    EXPECT_EQ(r().DumpState()["tray"].size(), 3u);
+
+    // A rebuilt tray neither sounds nor saves: its callers do that once for the whole tray.
+    SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
+    dealer().DeleteAllShapes();
+    dealer().GenerateShape_OnLoad(0, 0, {1});
+    r().Wait(0.1f);
+    EXPECT_EQ(Played(sounds().slideShape_Clip), slides + 1);
+    EXPECT_FALSE(r().DumpState()["saveFile"].get<bool>());
 }
 
 TEST_F(PiecesGame, DealUsesTheNumberWeightsOfTheScore) {

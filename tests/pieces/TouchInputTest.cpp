@@ -20,6 +20,8 @@ TEST_P(CarryStyle, ShapeFollowsTheFingerAndLandsWhereDropped) {
     const Vec3 slot = r().UIPosition(shape);
     r().Press(slot.x, slot.y);
     EXPECT_EQ(shape->transform.localPosition.x, 0) << "nothing moves on the press";
+    auto& tiles = shape->GetComponent<ShapeElement>()->_childs;
+    for (auto& tile : tiles) EXPECT_GE(tile->_transformSprite->depth, 30) << "carried tiles draw above the board";
 
     // Hold the finger at two heights right of the board: the lift is fixed in one style and grows with
     // the rise in the other.
@@ -35,6 +37,7 @@ TEST_P(CarryStyle, ShapeFollowsTheFingerAndLandsWhereDropped) {
     r().Release(235, 0);
     r().Step();
     EXPECT_EQ(shape->transform.localPosition, Vec3(0, -220, 0)) << "not over the board: back to the slot";
+    for (auto& tile : tiles) EXPECT_EQ(tile->_transformSprite->depth, TileElement::kDepthSprite);
 
     const int before = score();
     ASSERT_TRUE(r().Drag(1, 3, 2));
