@@ -209,6 +209,17 @@ TEST_F(Ads, NoRewardedVideoWhenAdsAreOffOrTheInternetIsDown) {
     EXPECT_TRUE(outcomes.empty());
 }
 
+TEST_F(Ads, TappedBannerOpensLeavesAndCloses) {
+    Start();
+    r().Wait(3);
+    ASSERT_TRUE(Shown("banner"));
+    ASSERT_TRUE(r().Tap("AdBanner"));
+    r().Step(2);
+    EXPECT_EQ(LogOf({kOpened, "HandleAdLeavingApplication event received", kClosed}),
+              (std::vector<std::string>{kOpened, "HandleAdLeavingApplication event received", kClosed}));
+    EXPECT_EQ(AudioListener::volume, 1);  // a banner never mutes
+}
+
 TEST_F(Ads, ASecondInterstitialRequestReplacesTheFirst) {
     Start();
     r().Wait(3.5f);  // the first request is under way
