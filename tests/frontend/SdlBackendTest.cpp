@@ -10,6 +10,7 @@
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/ViewMapping.h"
+#include "platform/ui/Camera.h"
 
 namespace zumlo {
 namespace {
@@ -174,6 +175,17 @@ TEST_F(SdlBackendTest, LinksOtherThanWebAddressesAreRefused) {
         EXPECT_TRUE(Log::Contains(std::string("Refused to open link: ") + url)) << url;
     }
     EXPECT_TRUE(backend->lastOpenedURL().empty());
+}
+
+TEST_F(SdlBackendTest, TheScreenStaysAwakeOnlyWhileTheGameAsks) {
+    const int saved = Screen::sleepTimeout;
+    Screen::sleepTimeout = 0;
+    backend->Present(testing::SquareAndLabel(), false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Screen::sleepTimeout = Screen::NeverSleep;
+    backend->Present(testing::SquareAndLabel(), false);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Screen::sleepTimeout = saved;
 }
 
 TEST_F(SdlBackendTest, ClipboardTakesTheText) {

@@ -137,6 +137,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     state->audio = std::make_unique<SdlAudioDevice>();
     state->haptics = std::make_unique<SdlHaptics>();
+    // SDL turns the screen saver off by default; the game says whether it wants that (Screen::sleepTimeout).
+    state->screenSaverOff = !SDL_IsScreenSaverEnabled();
     state->clock.Reset(Now());
     state->frameStart = Now();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
