@@ -6,6 +6,7 @@
 
 #include "Helpers.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Random.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/GameSounds.h"
@@ -176,12 +177,16 @@ TEST(SoundClips, LineClearChimesRise) {
     for (int i = 1; i < 5; ++i) EXPECT_GT(pitch(GameSounds::LineClear(i)), pitch(GameSounds::LineClear(i - 1))) << i;
 }
 
-TEST(SoundClips, SameOnEveryRun) {
-    EXPECT_EQ(GameSounds::Slide()->samples, GameSounds::Slide()->samples);
+// The noise in the slide, the knock and the click is a fixed pattern, not the game's random source.
+TEST(SoundClips, NoiseIsTheSameOnEveryRunAndLeavesTheGameRandomnessAlone) {
+    Random::Seed(42);
+    const float expected = Random::value();
+    Random::Seed(42);
     Synth::Buffer a(0.05f), b(0.05f);
     Synth::Add(a, Synth::Noise{});
     Synth::Add(b, Synth::Noise{});
     EXPECT_EQ(a.samples, b.samples);
+    EXPECT_EQ(Random::value(), expected);
 }
 
 TEST(Music, AudioManagerDrivesItsOwnSource) {
