@@ -15,7 +15,7 @@ using SaveScene = SaveSceneFixture;
 
 TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
     const std::string doc =
-        R"({"Score":25,"Grid":[{"x":0,"y":3,"number":2},{"x":2,"y":5,"number":7}],)"
+        R"({"Score":25,"Grid":[{"x":0,"y":3,"number":2},{"x":1,"y":0,"number":5},{"x":2,"y":5,"number":7}],)"
         R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":3,"1":6}},{"Shape":0,"ShapeNumbers":{"0":5}}]})";
     WriteSaveJson(doc);
     RunnerOptions options;
@@ -37,7 +37,7 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
     EXPECT_FALSE(seven->_collider->enabled());
     ASSERT_TRUE(GridManager::GridArray[0][3]->_NumberTile);
     EXPECT_EQ(GridManager::GridArray[0][3]->_NumberTile->_numberValue, 2);
-    EXPECT_EQ(TilesOnBoard(), 2);
+    EXPECT_EQ(TilesOnBoard(), 3);
 
     const auto& tray = TileManager::_instance->numberTileList;
     ASSERT_EQ(tray.size(), 2u);
@@ -57,7 +57,7 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
         if (sounds[i].clip == "slideShape_Clip") ++slides;
     EXPECT_EQ(slides, 1);
 
-    // The check after loading saves the same position again, byte for byte.
+    // The check after loading saves the same position again, byte for byte (members in order, cells x-major).
     EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), doc);
 }
 
