@@ -253,12 +253,12 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
         b.LabelObject(t->gameObject(), "Letter", std::string(1, letters[i]), {0, 0, 0}, 50, titleText, d + 2);
     }
 
-    // The score card.
+    // The score card; the best score sits right of the cup with room for five digits.
     GameObject* card = b.Card(root, "ScoreCard", {0, 84, -1}, 400, 240, d + 1);
     b.LabelObject(card, "ScoreCaption", "SCORE", {0, 82, 0}, 26, st.cardSubtle, d + 2);
     Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 18, 0}, 84, st.cardText, d + 2);
-    b.SpriteObject(card, "Cup", "cup", {-52, -74, 0}, 44, 44, st.cup, d + 2);
-    Label* best = b.LabelObject(card, "BestLabel", "0", {24, -74, 0}, 40, st.cardText, d + 2);
+    b.SpriteObject(card, "Cup", "cup", {-74, -74, 0}, 44, 44, st.cup, d + 2);
+    Label* best = b.LabelObject(card, "BestLabel", "0", {26, -74, 0}, 40, st.cardText, d + 2);
     best->width = 200;
 
     auto* menu = root->AddComponent<MainMenu_Handler>();
@@ -396,8 +396,8 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
     screen->_resultLable = b.LabelObject(card, "Result", "", {0, 160, 0}, 40, st.cardText, d + 2);
     screen->_newBestScoreLable = b.LabelObject(card, "NewBest", "", {0, 30, 0}, 100, st.accentText, d + 2);
     screen->_scoreLable = b.LabelObject(card, "Score", "", {0, 40, 0}, 84, st.cardText, d + 2);
-    screen->_cupIconObj = b.SpriteObject(card, "Cup", "cup", {-58, -96, 0}, 48, 48, st.cup, d + 2)->gameObject();
-    screen->_bestScoreLable = b.LabelObject(card, "Best", "", {20, -96, 0}, 40, st.cardText, d + 2);
+    screen->_cupIconObj = b.SpriteObject(card, "Cup", "cup", {-76, -96, 0}, 48, 48, st.cup, d + 2)->gameObject();
+    screen->_bestScoreLable = b.LabelObject(card, "Best", "", {24, -96, 0}, 40, st.cardText, d + 2);
     screen->_bestScoreLable->width = 200;
 
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
