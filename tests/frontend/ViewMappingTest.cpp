@@ -86,6 +86,25 @@ TEST(ViewMapping, UnusableCameraSizeFallsBackInsteadOfDividingByZero) {
     EXPECT_GT(empty.pixelsPerUnit, 0.0f);
 }
 
+TEST(WindowFit, ShrinksToTheDisplayKeepingItsShape) {
+    struct Case {
+        const char* what;
+        int w, h, usableW, usableH;
+        int wantW, wantH;
+    } cases[] = {
+        {"fits", 540, 960, 1920, 1080, 540, 960},
+        {"laptop screen", 540, 960, 1366, 768, 405, 720},
+        {"narrow display", 540, 960, 400, 2000, 352, 625},
+        {"unknown display", 540, 960, 0, 0, 540, 960},
+        {"display smaller than the frame", 540, 960, 30, 30, 540, 960},
+    };
+    for (const Case& c : cases) {
+        const sdl::WindowSize s = sdl::FitWindow(c.w, c.h, c.usableW, c.usableH);
+        EXPECT_EQ(s.width, c.wantW) << c.what;
+        EXPECT_EQ(s.height, c.wantH) << c.what;
+    }
+}
+
 TEST(PointerPosition, MouseYIsFlippedToABottomLeftOrigin) {
     struct Case {
         float x, y;

@@ -12,6 +12,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/ViewMapping.h"
 #include "platform/ui/Camera.h"
 
 namespace zumlo {
@@ -110,6 +111,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                    " is not usable; using 540x960");
         opts.width = 540;
         opts.height = 960;
+    }
+    // A portrait window taller than a laptop's screen would open with its bottom (the tray) cut off.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const sdl::WindowSize fit = sdl::FitWindow(opts.width, opts.height, usable.w, usable.h);
+        if (fit.width != opts.width || fit.height != opts.height) {
+            Log::Write("Window " + std::to_string(opts.width) + "x" + std::to_string(opts.height) + " shrunk to " +
+                       std::to_string(fit.width) + "x" + std::to_string(fit.height) + " to fit the display");
+            opts.width = fit.width;
+            opts.height = fit.height;
+        }
     }
     state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                      opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);

@@ -24,4 +24,13 @@ PointerPoint PointerFromTouch(float nx, float ny, int windowWidth, int windowHei
     return {nx * static_cast<float>(windowWidth), (1.0f - ny) * static_cast<float>(windowHeight)};
 }
 
+WindowSize FitWindow(int width, int height, int usableWidth, int usableHeight, int margin) {
+    const int roomW = usableWidth - margin, roomH = usableHeight - margin;
+    if (usableWidth <= 0 || usableHeight <= 0 || roomW <= 0 || roomH <= 0 || width <= 0 || height <= 0)
+        return {width, height};
+    if (width <= roomW && height <= roomH) return {width, height};
+    const double scale = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 }  // namespace zumlo::sdl

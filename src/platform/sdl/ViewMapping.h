@@ -29,4 +29,11 @@ PointerPoint PointerFromWindow(float x, float y, int windowHeight);
 // window, which some touch screens report at the edges, are pulled back onto it.
 PointerPoint PointerFromTouch(float nx, float ny, int windowWidth, int windowHeight);
 
+// A window of `width` x `height` made small enough, keeping its shape, to fit the display's usable area
+// less `margin` pixels for the window's frame; a window that fits, or an unknown area (0), stays as asked.
+struct WindowSize {
+    int width = 0, height = 0;
+};
+WindowSize FitWindow(int width, int height, int usableWidth, int usableHeight, int margin = 48);
+
 }  // namespace zumlo::sdl
