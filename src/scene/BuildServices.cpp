@@ -51,8 +51,8 @@ struct Parts {
         o->transform.localPosition = pos;
         return o;
     }
-    Sprite* sprite(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w, float h,
-                   Color c, int depth) const {
+    Sprite* sprite(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w,
+                   float h, Color c, int depth) const {
         auto* s = object(parent, name, pos)->AddComponent<Sprite>();
         s->spriteName = spriteName;
         s->width = w;
@@ -111,17 +111,14 @@ GameObject* BuildConsentTemplate(SceneContext& ctx, const Parts& p) {
     p.cover(popup, "Dim", p.colour("consentDim", {0, 0, 0, 170}), kConsentDepth);
     const float w = ctx.values.Float(kSection, "consentWidth", 460, 300, 520);
     const float h = ctx.values.Float(kSection, "consentHeight", 520, 360, 800);
-    GameObject* panel = p.sprite(popup, "Panel", "panel", {0, 20, -10}, w, h, p.colour("consentPanel", {250, 247, 240, 255}),
-                                 kConsentDepth + 1)
+    GameObject* panel = p.sprite(popup, "Panel", "panel", {0, 20, -10}, w, h,
+                                 p.colour("consentPanel", {250, 247, 240, 255}), kConsentDepth + 1)
                             ->gameObject();
     const Color text = p.colour("consentText", {40, 40, 52, 255});
     gdpr->TitleText = p.label(panel, "Title", "GDPR", {0, h / 2 - 50, 0}, 34, text, kConsentDepth + 2);
-    const char* lines[] = {"We and our partners use data from this",
-                           "device to show you personalised ads and",
-                           "to learn how the game is played.",
-                           "",
-                           "You can change your choice at any time",
-                           "in Settings."};
+    const char* lines[] = {"We and our partners use data from this", "device to show you personalised ads and",
+                           "to learn how the game is played.",       "",
+                           "You can change your choice at any time", "in Settings."};
     float y = h / 2 - 110;
     for (const char* line : lines) {
         if (*line) p.label(panel, "Text", line, {0, y, 0}, 21, text, kConsentDepth + 2, false);
@@ -131,12 +128,16 @@ GameObject* BuildConsentTemplate(SceneContext& ctx, const Parts& p) {
     const Color reject = p.colour("rejectButton", {120, 124, 140, 255});
     const Color white{1, 1, 1, 1};
     const float by = -h / 2 + 150;
-    p.button(panel, "Accept", "Accept", {-w / 4 + 6, by, 0}, w / 2 - 36, 88, accept, white, kConsentDepth + 3,
-             [] { if (GDPR* g = GDPR::Instance()) g->AcceptBtnClick(); });
-    p.button(panel, "Reject", "Reject", {w / 4 - 6, by, 0}, w / 2 - 36, 88, reject, white, kConsentDepth + 3,
-             [] { if (GDPR* g = GDPR::Instance()) g->RejectBtnClick(); });
+    p.button(panel, "Accept", "Accept", {-w / 4 + 6, by, 0}, w / 2 - 36, 88, accept, white, kConsentDepth + 3, [] {
+        if (GDPR* g = GDPR::Instance()) g->AcceptBtnClick();
+    });
+    p.button(panel, "Reject", "Reject", {w / 4 - 6, by, 0}, w / 2 - 36, 88, reject, white, kConsentDepth + 3, [] {
+        if (GDPR* g = GDPR::Instance()) g->RejectBtnClick();
+    });
     p.button(panel, "Privacy", "Privacy", {0, by - 104, 0}, w - 60, 88, p.colour("privacyButton", {232, 228, 218, 255}),
-             text, kConsentDepth + 3, [] { if (GDPR* g = GDPR::Instance()) g->PrivacyPolicyClick(); });
+             text, kConsentDepth + 3, [] {
+                 if (GDPR* g = GDPR::Instance()) g->PrivacyPolicyClick();
+             });
     gdpr->ChildObjGDPR = popup;
     return root;
 }
@@ -180,10 +181,11 @@ void BuildAdViews(SceneContext& ctx, const Parts& p, float bannerY, float banner
     const Color text = p.colour("adText", {235, 238, 245, 255});
     view->titleLabel = p.label(full, "Title", "Advertisement", {0, 120, -5}, 40, text, kAdDepth + 1);
     p.label(full, "Subtitle", "Zumlo local ad network", {0, 60, -5}, 24, text, kAdDepth + 1, false);
-    view->countdownLabel = p.label(full, "Countdown", "", {0, -40, -5}, 30, p.colour("adCountdown", {255, 200, 60, 255}),
-                                   kAdDepth + 1);
-    view->closeButton = p.button(full, "Close", "Close", {0, -200, -5}, 220, 88, p.colour("adClose", {240, 80, 80, 255}),
-                                 {1, 1, 1, 1}, kAdDepth + 2, [view] { view->CloseClick(); });
+    view->countdownLabel =
+        p.label(full, "Countdown", "", {0, -40, -5}, 30, p.colour("adCountdown", {255, 200, 60, 255}), kAdDepth + 1);
+    view->closeButton =
+        p.button(full, "Close", "Close", {0, -200, -5}, 220, 88, p.colour("adClose", {240, 80, 80, 255}), {1, 1, 1, 1},
+                 kAdDepth + 2, [view] { view->CloseClick(); });
     full->SetActive(false);
     view->fullScreen = full;
 }

@@ -9,7 +9,6 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Widget.h"
 
-
 namespace zumlo {
 
 AdScreen* AdScreen::Instance() {

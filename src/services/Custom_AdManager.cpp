@@ -22,7 +22,8 @@ void Custom_AdManager::Awake() {
     network.Reset();
     const std::string name = Custom_IDN::Settings().AdNetworkSettings;
     const bool local = Files::Exists(Application::persistentDataPath + "/" + name + ".json");
-    network.Configure(ads::NetworkSettings::Load(local ? Application::persistentDataPath : Application::resourcesPath, name));
+    network.Configure(
+        ads::NetworkSettings::Load(local ? Application::persistentDataPath : Application::resourcesPath, name));
 }
 
 void Custom_AdManager::OnDestroy() {

@@ -23,8 +23,8 @@ public:
     bool isRewardEarned = false;
 
     // Added to every request.
-    static inline const std::vector<std::string> TestDeviceIds = {
-        "ZUMLO-TEST-DEVICE-0001", "ZUMLO-TEST-DEVICE-0002", "ZUMLO-TEST-DEVICE-0003"};
+    static inline const std::vector<std::string> TestDeviceIds = {"ZUMLO-TEST-DEVICE-0001", "ZUMLO-TEST-DEVICE-0002",
+                                                                  "ZUMLO-TEST-DEVICE-0003"};
 
     static Custom_AdManager* Instance();
 

@@ -71,14 +71,16 @@ void Custom_IDN::Start() {
         Log::Write("Consent screen template missing; no consent decision will be made");
     }
 
-    remoteSubscription_ = RemoteSettings::Completed.Subscribe(
-        [](bool reached, bool changed, int response) { Custom_IDN::RemoteSettings_Completed(reached, changed, response); });
+    remoteSubscription_ = RemoteSettings::Completed.Subscribe([](bool reached, bool changed, int response) {
+        Custom_IDN::RemoteSettings_Completed(reached, changed, response);
+    });
     RemoteSettings::Reset();  // a run starts from the values its own fetch brings
     RemoteSettings::Fetch(TobrekSettings->RemoteSettingsURL);
 
     prevAdsTime = LocalNow();
 
-    if (TobrekSettings->isCheckFPSAtStart) StartCheckingFPS(TobrekSettings->FPSCheckDelay, TobrekSettings->FPSCheckTime);
+    if (TobrekSettings->isCheckFPSAtStart)
+        StartCheckingFPS(TobrekSettings->FPSCheckDelay, TobrekSettings->FPSCheckTime);
 }
 
 void Custom_IDN::OnDestroy() {
@@ -138,8 +140,9 @@ void Custom_IDN::ShowBanner() {
     if (!self || !Application::internetReachable || !self->isRemoteAds || !self->isRemoteBanner) return;
     Log::Write("Show Banner");
     if (self->BorderBannerObj) return;
-    GameObject* border = self->BorderBannerTemplate ? Instantiate(self->BorderBannerTemplate, self->overlayParent)
-                                                    : self->gameObject()->scene()->CreateObject("BorderBanner", self->overlayParent);
+    GameObject* border = self->BorderBannerTemplate
+                             ? Instantiate(self->BorderBannerTemplate, self->overlayParent)
+                             : self->gameObject()->scene()->CreateObject("BorderBanner", self->overlayParent);
     self->BorderBannerObj = border;
     if (auto* ads = Custom_AdManager::Instance()) ads->ShowBanner();
 }

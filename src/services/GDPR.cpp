@@ -112,7 +112,8 @@ void GDPR::EnablePopupStart() {
     isGDPRCountry = std::find(GDPR_RequireCountryList.begin(), GDPR_RequireCountryList.end(), CurrentCountry) !=
                     GDPR_RequireCountryList.end();
     if (!isGDPRCountry) AcceptBtnClick();
-    Log::Write(std::string(isGDPRCountry ? "True" : "False") + " =================================== " + CurrentCountry);
+    Log::Write(std::string(isGDPRCountry ? "True" : "False") +
+               " =================================== " + CurrentCountry);
 }
 
 void GDPR::EnablePopup() { gameObject()->SetActive(true); }

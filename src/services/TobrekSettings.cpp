@@ -60,8 +60,10 @@ struct Reader {
 };
 
 void applyOverrides(TobrekSettings& s) {
-    if (!TobrekSettings::CountryLookupURLOverride.empty()) s.CountryLookupURL = TobrekSettings::CountryLookupURLOverride;
-    if (!TobrekSettings::RemoteSettingsURLOverride.empty()) s.RemoteSettingsURL = TobrekSettings::RemoteSettingsURLOverride;
+    if (!TobrekSettings::CountryLookupURLOverride.empty())
+        s.CountryLookupURL = TobrekSettings::CountryLookupURLOverride;
+    if (!TobrekSettings::RemoteSettingsURLOverride.empty())
+        s.RemoteSettingsURL = TobrekSettings::RemoteSettingsURLOverride;
 }
 
 }  // namespace

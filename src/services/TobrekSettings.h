@@ -44,7 +44,8 @@ struct TobrekSettings {
 
     // Loads the asset `name` (name + ".json") from `folder`. A missing or damaged file writes one log line
     // and gives the defaults; a member of the wrong type writes one line and keeps its default.
-    static std::shared_ptr<const TobrekSettings> Load(const std::string& folder, const std::string& name = "TobrekSettings");
+    static std::shared_ptr<const TobrekSettings> Load(const std::string& folder,
+                                                      const std::string& name = "TobrekSettings");
     // The same from text; `origin` names the source in log lines.
     static std::shared_ptr<const TobrekSettings> Parse(const std::string& text, const std::string& origin);
 };

@@ -16,7 +16,8 @@ const std::string kClosed = "HandleAdClosed event received";
 const std::string kRewardedLoaded = "HandleRewardedAdLoaded event received";
 const std::string kRewardedOpening =
     "Handle Rewarded Ad Opening event received      --------------------------------     ============ ";
-const std::string kRewarded = "Handle Rewarded Ad Rewarded event received for ========================================= ";
+const std::string kRewarded =
+    "Handle Rewarded Ad Rewarded event received for ========================================= ";
 const std::string kRewardedClosed =
     "Handle Rewarded Ad Closed event received       ++++++++++++++++++++++++++++++++++++++     ============ ";
 
@@ -38,8 +39,10 @@ class Ads : public ::testing::Test {
 protected:
     void Start(const std::string& adNetwork = "") {
         run = std::make_unique<ServicesRun>(ServicesRun::Setup{{{"GDPR_Consent", 2}}, "", "", adNetwork});
-        token = Custom_IDN::RewardedVideoAdComplete.Subscribe(
-            [this](RewardedVideoAdResult r, RewardedVideoAdPurpose p) { outcomes.push_back({r, p}); });
+        token =
+            Custom_IDN::RewardedVideoAdComplete.Subscribe([this](RewardedVideoAdResult r, RewardedVideoAdPurpose p) {
+                outcomes.push_back({r, p});
+            });
     }
     ~Ads() override { Custom_IDN::RewardedVideoAdComplete.Unsubscribe(token); }
 
@@ -84,13 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
     FillAndFailure, AdLoads,
     ::testing::Values(
         LoadCase{"Fill", "", {"Show Banner", kLoaded, kLoaded, kRewardedLoaded}, true, true},
-        LoadCase{"Failure",
-                 R"({"banner":{"fill":0,"failMessage":"Network error"},"interstitial":{"fill":0,"failMessage":"Network error"},
+        LoadCase{
+            "Failure",
+            R"({"banner":{"fill":0,"failMessage":"Network error"},"interstitial":{"fill":0,"failMessage":"Network error"},
                      "rewarded":{"fill":0,"failMessage":"Network error"}})",
-                 {"Show Banner", "HandleFailedToReceiveAd event received with message: Network error",
-                  "HandleFailedToReceiveAd event received with message: Network error",
-                  "HandleRewardedAdFailedToLoad event received with message: Network error"},
-                 false, false}),
+            {"Show Banner", "HandleFailedToReceiveAd event received with message: Network error",
+             "HandleFailedToReceiveAd event received with message: Network error",
+             "HandleRewardedAdFailedToLoad event received with message: Network error"},
+            false,
+            false}),
     [](const ::testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Ads, InterstitialMutesTheGameWhileInFrontAndReloadsASecondAfterItCloses) {

@@ -47,7 +47,9 @@ TEST_P(ConsentDecision, StartUpCheckAppliesStoredAnswerAndCountry) {
     EXPECT_EQ(GDPR::Instance()->CurrentCountry, c.country);
     EXPECT_EQ(ads::AdNetwork::Get().initializations(), c.decisions);
     EXPECT_EQ(buttonEvents, c.decisions);
-    if (c.decisions > 0) EXPECT_EQ(buttonArg, c.country == "DE");
+    if (c.decisions > 0) {
+        EXPECT_EQ(buttonArg, c.country == "DE");
+    }
     EXPECT_EQ(facade->isGDPRtrue, c.consentAfter);
     EXPECT_EQ(AnalyticsAttached(), c.consentAfter);
     EXPECT_EQ(!facade->GameAnalyticsParentObj, c.refusalApplied);
@@ -57,13 +59,11 @@ TEST_P(ConsentDecision, StartUpCheckAppliesStoredAnswerAndCountry) {
 }
 
 // DE is in the consent list, US is not.
-INSTANTIATE_TEST_SUITE_P(StoredAnswerByCountry, ConsentDecision,
-                         ::testing::Values(ConsentCase{0, "DE", 0, false, false, 0, true},
-                                           ConsentCase{0, "US", 1, true, false, 2, false},
-                                           ConsentCase{2, "DE", 1, true, false, 2, false},
-                                           ConsentCase{2, "US", 2, true, false, 2, false},
-                                           ConsentCase{1, "DE", 1, false, true, 1, false},
-                                           ConsentCase{1, "US", 2, true, true, 2, false}));
+INSTANTIATE_TEST_SUITE_P(
+    StoredAnswerByCountry, ConsentDecision,
+    ::testing::Values(ConsentCase{0, "DE", 0, false, false, 0, true}, ConsentCase{0, "US", 1, true, false, 2, false},
+                      ConsentCase{2, "DE", 1, true, false, 2, false}, ConsentCase{2, "US", 2, true, false, 2, false},
+                      ConsentCase{1, "DE", 1, false, true, 1, false}, ConsentCase{1, "US", 2, true, true, 2, false}));
 
 TEST(ConsentScreen, NothingIsRequestedOrSentUntilThePlayerAnswers) {
     LocalServer server({200, R"({"countryCode":"DE"})"});

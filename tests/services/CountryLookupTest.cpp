@@ -61,8 +61,8 @@ TEST_P(LookupReplies, ValidatedAtTheEdge) {
     }
     const bool listed = c.country == "DE" || c.country == "FR";
     EXPECT_EQ(gdpr->isGDPRCountry, listed && c.country != "GB");
-    EXPECT_EQ(CountLog(std::string(gdpr->isGDPRCountry ? "True" : "False") + " =================================== " +
-                       c.country),
+    EXPECT_EQ(CountLog(std::string(gdpr->isGDPRCountry ? "True" : "False") +
+                       " =================================== " + c.country),
               1);
 }
 
@@ -76,14 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"LowerCaseReply", {200, R"({"countryCode":"fr"})"}, "fr", ""},
         // An HTTP error status with a readable body is still read.
         ReplyCase{"ErrorStatusWithBody", {503, R"({"countryCode":"FR"})"}, "FR", ""},
-        ReplyCase{"NotJson", {200, "<html>rate limited</html>", "text/html"}, "GB",
+        ReplyCase{"NotJson",
+                  {200, "<html>rate limited</html>", "text/html"},
+                  "GB",
                   "Country lookup: the reply is not a JSON object" + kGB},
-        ReplyCase{"JsonButNotAnObject", {200, R"(["DE"])"}, "GB", "Country lookup: the reply is not a JSON object" + kGB},
-        ReplyCase{"MissingMember", {200, R"({"status":"fail","message":"reserved range"})"}, "GB",
+        ReplyCase{
+            "JsonButNotAnObject", {200, R"(["DE"])"}, "GB", "Country lookup: the reply is not a JSON object" + kGB},
+        ReplyCase{"MissingMember",
+                  {200, R"({"status":"fail","message":"reserved range"})"},
+                  "GB",
                   "Country lookup: the reply has no \"countryCode\"" + kGB},
-        ReplyCase{"MemberNotText", {200, R"({"countryCode":276})"}, "GB",
+        ReplyCase{"MemberNotText",
+                  {200, R"({"countryCode":276})"},
+                  "GB",
                   "Country lookup: \"countryCode\" is not a text" + kGB},
-        ReplyCase{"MemberNotACode", {200, R"({"countryCode":"Germany"})"}, "GB",
+        ReplyCase{"MemberNotACode",
+                  {200, R"({"countryCode":"Germany"})"},
+                  "GB",
                   "Country lookup: \"countryCode\" is not a two-letter code" + kGB}),
     [](const ::testing::TestParamInfo<ReplyCase>& i) { return std::string(i.param.name); });
 

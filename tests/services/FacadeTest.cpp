@@ -175,18 +175,35 @@ const std::string kPolicy = TobrekSettings{}.PrivacyPolicyURL;
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsAsset,
     ::testing::Values(
-        SettingsCase{"Good",
-                     R"({"PrivacyPolicyURL":"https://example.org/p","FPSCheckDelay":0.5,"androidAdId":{"BannerID":"b1"}})",
-                     {}, "https://example.org/p", 0.5f, "b1"},
-        SettingsCase{"Missing", std::nullopt, {"TobrekSettings asset <dir>/TobrekSettings.json not found; using the built-in settings"},
-                     kPolicy, 1.0f, ""},
-        SettingsCase{"Damaged", R"({"PrivacyPolicyURL": "https://exa)",
-                     {"TobrekSettings asset <dir>/TobrekSettings.json is damaged (not a JSON object); using the built-in settings"},
-                     kPolicy, 1.0f, ""},
-        SettingsCase{"WrongTypes", R"({"PrivacyPolicyURL":7,"FPSCheckDelay":"soon","androidAdId":{"BannerID":"b2"}})",
-                     {"TobrekSettings asset <dir>/TobrekSettings.json: \"PrivacyPolicyURL\" is not a text (7); keeping the default",
-                      "TobrekSettings asset <dir>/TobrekSettings.json: \"FPSCheckDelay\" is not a number of seconds from 0 to 3600 (\"soon\"); keeping the default"},
-                     kPolicy, 1.0f, "b2"}),
+        SettingsCase{
+            "Good",
+            R"({"PrivacyPolicyURL":"https://example.org/p","FPSCheckDelay":0.5,"androidAdId":{"BannerID":"b1"}})",
+            {},
+            "https://example.org/p",
+            0.5f,
+            "b1"},
+        SettingsCase{"Missing",
+                     std::nullopt,
+                     {"TobrekSettings asset <dir>/TobrekSettings.json not found; using the built-in settings"},
+                     kPolicy,
+                     1.0f,
+                     ""},
+        SettingsCase{"Damaged",
+                     R"({"PrivacyPolicyURL": "https://exa)",
+                     {"TobrekSettings asset <dir>/TobrekSettings.json is damaged (not a JSON object); using the "
+                      "built-in settings"},
+                     kPolicy,
+                     1.0f,
+                     ""},
+        SettingsCase{"WrongTypes",
+                     R"({"PrivacyPolicyURL":7,"FPSCheckDelay":"soon","androidAdId":{"BannerID":"b2"}})",
+                     {"TobrekSettings asset <dir>/TobrekSettings.json: \"PrivacyPolicyURL\" is not a text (7); keeping "
+                      "the default",
+                      "TobrekSettings asset <dir>/TobrekSettings.json: \"FPSCheckDelay\" is not a number of seconds "
+                      "from 0 to 3600 (\"soon\"); keeping the default"},
+                     kPolicy,
+                     1.0f,
+                     "b2"}),
     [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.name); });
 
 TEST(SettingsAsset, ShippedAssetLoadsCleanly) {
@@ -205,7 +222,8 @@ TEST(SettingsAsset, DamagedAdNetworkFileGivesItsDefaults) {
     EXPECT_EQ(Log::Lines().size(), 3u);
     Log::Clear();
     ads::NetworkSettings::Parse("not json", "y");
-    EXPECT_EQ(Log::Lines(), std::vector<std::string>{"Ad network settings y are not a JSON object; using the defaults"});
+    EXPECT_EQ(Log::Lines(),
+              std::vector<std::string>{"Ad network settings y are not a JSON object; using the defaults"});
 }
 
 }  // namespace

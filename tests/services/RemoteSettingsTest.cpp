@@ -70,7 +70,8 @@ TEST_F(RemoteOverHttp, GoodReplyReplacesTheValuesAndABadOneKeepsThem) {
 
 TEST_F(RemoteOverHttp, ValuesOfTheWrongKindAnswerTheDefault) {
     ASSERT_TRUE(RemoteSettings::Apply(
-        R"({"IsAds":1,"IsBanner":"false","AdsIntervalCount":3000000000,"AdsIntervalTime":-30,"RateFrequency":null})", "t"));
+        R"({"IsAds":1,"IsBanner":"false","AdsIntervalCount":3000000000,"AdsIntervalTime":-30,"RateFrequency":null})",
+        "t"));
     EXPECT_TRUE(RemoteSettings::GetBool("IsAds", true));
     EXPECT_TRUE(RemoteSettings::GetBool("IsBanner", true));
     EXPECT_EQ(RemoteSettings::GetInt("AdsIntervalCount", 3), 3);

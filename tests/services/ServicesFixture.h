@@ -110,9 +110,16 @@ inline void WriteFile(const std::string& path, const std::string& text) { std::o
 struct ServicesRun {
     struct Setup {
         std::map<std::string, int> prefs;
-        std::string lookupUrl;         // "" = an address where nothing listens (-> "GB")
-        std::string remoteSettings;    // remote_settings.json in the data folder ("" = no file)
-        std::string adNetwork;         // adnetwork.json in the data folder ("" = the shipped one)
+        std::string lookupUrl;       // "" = an address where nothing listens (-> "GB")
+        std::string remoteSettings;  // remote_settings.json in the data folder ("" = no file)
+        std::string adNetwork;       // adnetwork.json in the data folder ("" = the shipped one)
+
+        Setup(std::map<std::string, int> p = {}, std::string lookup = "", std::string remote = "",
+              std::string network = "")
+            : prefs(std::move(p)),
+              lookupUrl(std::move(lookup)),
+              remoteSettings(std::move(remote)),
+              adNetwork(std::move(network)) {}
     };
 
     std::string dir;

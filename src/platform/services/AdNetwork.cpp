@@ -34,8 +34,8 @@ void readNumber(const nlohmann::json& obj, const char* key, float lo, float hi, 
             return;
         }
     }
-    Log::Write("Ad network settings " + where + "." + key + " is not a number from " + std::to_string(lo) +
-               " to " + std::to_string(hi) + " (" + it->dump() + "); using " + std::to_string(value));
+    Log::Write("Ad network settings " + where + "." + key + " is not a number from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + " (" + it->dump() + "); using " + std::to_string(value));
 }
 
 void readText(const nlohmann::json& obj, const char* key, std::string& value, const std::string& where) {
@@ -45,8 +45,8 @@ void readText(const nlohmann::json& obj, const char* key, std::string& value, co
         value = it->get<std::string>();
         return;
     }
-    Log::Write("Ad network settings " + where + "." + key + " is not a text (" + it->dump() + "); using \"" +
-               value + "\"");
+    Log::Write("Ad network settings " + where + "." + key + " is not a text (" + it->dump() + "); using \"" + value +
+               "\"");
 }
 
 }  // namespace
@@ -87,7 +87,9 @@ NetworkSettings NetworkSettings::Parse(const std::string& text, const std::strin
             Log::Write("Ad network settings " + where + " is not an object; using the defaults");
             continue;
         }
-        FormatBehaviour& b = f == AdFormat::Banner ? s.banner : f == AdFormat::Interstitial ? s.interstitial : s.rewarded;
+        FormatBehaviour& b = f == AdFormat::Banner         ? s.banner
+                             : f == AdFormat::Interstitial ? s.interstitial
+                                                           : s.rewarded;
         readNumber(*it, "loadLatency", 0, kLongest, b.loadLatency, where);
         readNumber(*it, "fill", 0, 1, b.fill, where);
         readText(*it, "failMessage", b.failMessage, where);

@@ -22,11 +22,11 @@ enum class AdPosition { Bottom, Top };
 
 // How one format behaves.
 struct FormatBehaviour {
-    float loadLatency = 1;     // seconds of game time from a load to its outcome
-    float fill = 1;            // share of loads that fill, 0..1, spread evenly over the loads (no randomness)
+    float loadLatency = 1;  // seconds of game time from a load to its outcome
+    float fill = 1;         // share of loads that fill, 0..1, spread evenly over the loads (no randomness)
     std::string failMessage = "No fill";
     std::string showFailMessage;  // rewarded videos: "" shows, otherwise every show fails with this message
-    float length = 5;          // full-screen: interstitial seconds before it can be closed; rewarded video length
+    float length = 5;             // full-screen: interstitial seconds before it can be closed; rewarded video length
 };
 
 struct NetworkSettings {
