@@ -197,6 +197,43 @@ TEST_F(SaveScene, TheFileAfterEachMoveHoldsTheSettledLiveGame) {
     EXPECT_EQ(moves, 4);
 }
 
+// Restart from the pause screen deletes the save before the new game deals, so the file holds the new tray;
+// going home and pressing play resumes exactly that.
+TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
+    Boot();
+    PressPlay();
+    ASSERT_TRUE(runner->Drag(1, 2, 2));
+    runner->Wait(1.5f);
+    ASSERT_GT(TilesOnBoard(), 0);
+    ASSERT_TRUE(runner->Tap("Pause"));
+    runner->Wait(0.6f);
+    ASSERT_TRUE(runner->Tap("Restart"));
+    runner->Wait(1.0f);
+    EXPECT_EQ(TilesOnBoard(), 0);
+    auto saved = SaveManager::ReadSavedGame(6);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->Grid.empty());
+    EXPECT_EQ(saved->Score, 0);
+    ASSERT_EQ(saved->ShapeArray.size(), 3u);
+    const auto& tray = TileManager::_instance->numberTileList;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(saved->ShapeArray[i].numbers, tray[i]->GetComponent<ShapeElement>()->_numbers);
+
+    const std::string before = ReadText(SavePath());
+    ASSERT_TRUE(runner->Tap("Pause"));
+    runner->Wait(0.6f);
+    ASSERT_TRUE(runner->Tap("Home"));
+    runner->Wait(1.0f);
+    PressPlay();
+    ASSERT_EQ(TileManager::_instance->numberTileList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        auto* shape = TileManager::_instance->numberTileList[i]->GetComponent<ShapeElement>();
+        EXPECT_EQ(static_cast<int>(shape->_shapeType), saved->ShapeArray[i].Shape);
+        EXPECT_FLOAT_EQ(shape->initialPos.y, -220);  // rebuilt from the file
+    }
+    EXPECT_EQ(ReadText(SavePath()), before);
+}
+
 TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
     WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots"})");
     RunnerOptions options;
