@@ -11,14 +11,11 @@
 #include "presentation/Particles_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/ScreenCalls.h"
+#include "presentation/SlidingButtons.h"
 
 namespace zumlo {
 
 namespace {
-constexpr Vec3 kAbove{0, 700, 0};
-constexpr Vec3 kRest{0, 0, 0};
-constexpr Vec3 kBelow{0, -700, 0};
-
 void Show(Label* label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -69,13 +66,9 @@ void GameOver_Handler::SetScores() {
     }
 }
 
-void GameOver_Handler::ShowBtns() {
-    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kAbove, kRest, _BtnsTweenPos->duration);
-}
+void GameOver_Handler::ShowBtns() { SlidingButtons::SlideIn(_BtnsTweenPos); }
 
-void GameOver_Handler::HideBtns() {
-    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kRest, kBelow, _BtnsTweenPos->duration);
-}
+void GameOver_Handler::HideBtns() { SlidingButtons::SlideOut(_BtnsTweenPos); }
 
 void GameOver_Handler::Menu() {
     ScreenCalls::Click();

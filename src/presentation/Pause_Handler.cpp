@@ -43,12 +43,12 @@ void Pause_Handler::SetVolumeBtn() {
 
 void Pause_Handler::ShowBtns() {
     if (_backgroundAlpha) _backgroundAlpha->PlayForward();
-    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kBtnsAbove, kBtnsRest, _BtnsTweenPos->duration);
+    SlidingButtons::SlideIn(_BtnsTweenPos);
 }
 
 void Pause_Handler::HideBtns() {
     if (_backgroundAlpha) _backgroundAlpha->PlayReverse();
-    if (_BtnsTweenPos) _BtnsTweenPos->Begin(kBtnsRest, kBtnsBelow, _BtnsTweenPos->duration);
+    SlidingButtons::SlideOut(_BtnsTweenPos);
 }
 
 void Pause_Handler::DisableScreenDelay() { gameObject()->SetActive(false); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "presentation/SlidingButtons.h"
 
 namespace zumlo {
 
@@ -19,9 +20,9 @@ public:
 
     static constexpr float kCloseDelay = 0.5f;
     static constexpr float kHomeDelay = 0.3f;
-    static constexpr Vec3 kBtnsAbove{0, 700, 0};
-    static constexpr Vec3 kBtnsRest{0, 0, 0};
-    static constexpr Vec3 kBtnsBelow{0, -700, 0};
+    static constexpr Vec3 kBtnsAbove = SlidingButtons::kAbove;
+    static constexpr Vec3 kBtnsRest = SlidingButtons::kRest;
+    static constexpr Vec3 kBtnsBelow = SlidingButtons::kBelow;
 
     void Start() override;
     void OnDestroy() override;

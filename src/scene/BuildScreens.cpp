@@ -21,6 +21,7 @@
 #include "presentation/ScaleCamera.h"
 #include "presentation/Settings_Handler.h"
 #include "presentation/ShakeEffect.h"
+#include "presentation/SlidingButtons.h"
 #include "scene/SceneBuilder.h"
 
 namespace zumlo {
@@ -222,8 +223,8 @@ struct Builder {
     TweenPosition* SlidingGroup(GameObject* parent, const std::string& name) {
         GameObject* g = Object(parent, name, {0, 0, 0});
         auto* t = g->AddComponent<TweenPosition>();
-        t->from = Pause_Handler::kBtnsAbove;
-        t->to = Pause_Handler::kBtnsRest;
+        t->from = SlidingButtons::kAbove;
+        t->to = SlidingButtons::kRest;
         t->duration = style.slideDuration;
         t->curve = style.slideCurve;
         t->setEnabled(false);
