@@ -4,9 +4,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/AudioConvert.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
 namespace zumlo {
@@ -36,6 +38,40 @@ TEST(AudioVolume, GameVolumeToMixerVolume) {
         int mixer;
     } cases[] = {{0, 0}, {1, 128}, {0.5f, 64}, {0.01f, 1}, {-0.3f, 0}, {2.5f, 128}, {std::nanf(""), 0}};
     for (const Case& c : cases) EXPECT_EQ(SdlAudioDevice::MixerVolume(c.volume), c.mixer) << c.volume;
+}
+
+// Desktop sound servers often run at 48000 Hz or in float; the clips must be converted, not played raw.
+TEST(AudioConvert, ClipsAreConvertedToTheFormatTheDeviceOpened) {
+    std::vector<int16_t> stereo;
+    for (int i = 0; i < 4410; ++i) stereo.insert(stereo.end(), {1000, 3000});  // 0.1 s, left quieter than right
+    std::vector<uint8_t> out;
+    bool same = false;
+
+    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_S16SYS, 2, 44100, out, same));
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_S16SYS, 2, 48000, out, same));
+    EXPECT_FALSE(same);
+    EXPECT_NEAR(static_cast<double>(out.size()), 4800.0 * 2 * 2, 4800.0 * 2 * 2 * 0.01);
+
+    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_F32SYS, 1, 44100, out, same));
+    EXPECT_FALSE(same);
+    ASSERT_EQ(out.size(), 4410u * sizeof(float));
+    float middle;
+    std::memcpy(&middle, out.data() + 2000 * sizeof(float), sizeof(float));
+    EXPECT_NEAR(middle, 2000.0f / 32768.0f, 0.002f);
+}
+
+TEST(AudioConvert, NothingToPlayOrNoUsableFormatIsRefused) {
+    std::vector<uint8_t> out;
+    bool same = true;
+    EXPECT_FALSE(sdl::ConvertClipSamples({}, AUDIO_S16SYS, 2, 44100, out, same));
+    EXPECT_FALSE(sdl::ConvertClipSamples({7}, AUDIO_S16SYS, 2, 44100, out, same));  // half a frame
+    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, AUDIO_S16SYS, 0, 44100, out, same));
+    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, AUDIO_S16SYS, 2, 0, out, same));
+    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, 0x1234, 2, 44100, out, same));
+    EXPECT_FALSE(same);
 }
 
 TEST_F(AudioDeviceTest, OneShotsPlayAtOnceAndAreRecorded) {

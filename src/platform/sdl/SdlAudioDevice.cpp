@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/sdl/AudioConvert.h"
 
 namespace zumlo {
 
@@ -68,27 +68,16 @@ struct SdlAudioDevice::State {
             it->second.lastUse = ++uses;
             return it->second.chunk;
         }
-        // Whole stereo frames only: a stray half frame would swap the channels of what follows.
-        const size_t samples = clip->samples.size() & ~static_cast<size_t>(1);
-        if (samples == 0 || samples * sizeof(int16_t) > 0x7fffffffu) return nullptr;
         if (chunks.size() >= kMaxChunks) EvictOne();
-
         Entry e;
         e.clip = clip;
-        Uint8* data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data()));
-        Uint32 bytes = static_cast<Uint32>(samples * sizeof(int16_t));
-        SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, 44100, format, static_cast<Uint8>(channels), frequency);
-        if (built < 0) return nullptr;
-        if (built > 0) {
-            cvt.len = static_cast<int>(bytes);
-            e.converted.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
-            std::memcpy(e.converted.data(), data, bytes);
-            cvt.buf = e.converted.data();
-            if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-            e.converted.resize(static_cast<size_t>(cvt.len_cvt));
-            data = e.converted.data();
-            bytes = static_cast<Uint32>(cvt.len_cvt);
+        bool same = false;
+        if (!sdl::ConvertClipSamples(clip->samples, format, channels, frequency, e.converted, same)) return nullptr;
+        Uint8* data = e.converted.data();
+        Uint32 bytes = static_cast<Uint32>(e.converted.size());
+        if (same) {
+            data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data()));
+            bytes = static_cast<Uint32>((clip->samples.size() & ~static_cast<size_t>(1)) * sizeof(int16_t));
         }
         e.chunk = Mix_QuickLoad_RAW(data, bytes);
         if (!e.chunk) return nullptr;
