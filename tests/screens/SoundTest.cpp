@@ -150,11 +150,13 @@ TEST(SoundClips, AreDistinctAudibleAndUnclipped) {
         EXPECT_GT(c->length(), 0.03f);
         EXPECT_LT(c->length(), 2.0f);
         int peak = 0;
-        double energy = 0;
+        double energy = 0, sum = 0;
         for (int16_t s : c->samples) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
             energy += static_cast<double>(s) * s;
+            sum += s;
         }
+        EXPECT_LT(std::abs(sum / static_cast<double>(c->samples.size())), 30.0);  // no offset to thump the speaker
         EXPECT_GT(peak, 8000);   // audible
         EXPECT_LT(peak, 32767);  // never at full scale
         EXPECT_GT(energy, 0);

@@ -99,6 +99,14 @@ void Add(Buffer& buf, const Noise& noise) {
 
 AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak, float width) {
     auto& s = buf.samples;
+    // Low-passed noise carries a little offset; a gentle DC blocker (corner about 35 Hz) takes it out.
+    float prevIn = 0, prevOut = 0;
+    for (float& v : s) {
+        const float out = v - prevIn + 0.995f * prevOut;
+        prevIn = v;
+        prevOut = out;
+        v = out;
+    }
     // Normalise, then fade the tail so the clip never ends on a click.
     float loudest = 0;
     for (float v : s) loudest = std::max(loudest, std::fabs(v));
