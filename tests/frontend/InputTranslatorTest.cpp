@@ -101,8 +101,8 @@ TEST_F(InputTranslatorTest, FirstFingerIsThePointerAndOthersAreIgnored) {
         Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f),    // a second finger joins
         Finger(SDL_FINGERMOTION, 8, 0.8f, 0.1f),  // and moves
         Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f),
-        Finger(SDL_FINGERUP, 8, 0.8f, 0.1f),      // it lifts: the first still holds
-        MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1),   // the mouse cannot take over meanwhile
+        Finger(SDL_FINGERUP, 8, 0.8f, 0.1f),     // it lifts: the first still holds
+        MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1),  // the mouse cannot take over meanwhile
         Finger(SDL_FINGERUP, 7, 0.5f, 1.0f),
     });
     ASSERT_EQ(in.pointer.size(), 3u);
@@ -117,8 +117,8 @@ TEST_F(InputTranslatorTest, FirstFingerIsThePointerAndOthersAreIgnored) {
 }
 
 TEST_F(InputTranslatorTest, LosingFocusMidPressEndsThePressWhereItWas) {
-    const FrameInput in = Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 50, 60), MouseMove(70, 80),
-                                Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    const FrameInput in =
+        Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 50, 60), MouseMove(70, 80), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
     ASSERT_EQ(in.pointer.size(), 3u);
     ExpectPointer(in.pointer[2], Type::Up, 70, 880, false);
     EXPECT_TRUE(in.focusLost);
@@ -131,12 +131,10 @@ TEST_F(InputTranslatorTest, LosingFocusMidPressEndsThePressWhereItWas) {
 }
 
 TEST_F(InputTranslatorTest, TheLastFocusChangeOfAFrameCounts) {
-    const FrameInput lostThenGained =
-        Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    const FrameInput lostThenGained = Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_TRUE(lostThenGained.focusGained);
     EXPECT_FALSE(lostThenGained.focusLost);
-    const FrameInput gainedThenLost =
-        Feed({Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    const FrameInput gainedThenLost = Feed({Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_TRUE(gainedThenLost.focusLost);
     EXPECT_FALSE(gainedThenLost.focusGained);
     SDL_Event background{};
@@ -167,8 +165,18 @@ TEST_F(InputTranslatorTest, WindowEventsThatNeedARedraw) {
         {Window(SDL_WINDOWEVENT_EXPOSED), sdl::kRedraw},
         {Window(SDL_WINDOWEVENT_RESTORED), sdl::kRedraw},
         {Window(SDL_WINDOWEVENT_MOVED), sdl::kNothing},
-        {[] { SDL_Event e{}; e.type = SDL_RENDER_TARGETS_RESET; return e; }(), sdl::kRedraw},
-        {[] { SDL_Event e{}; e.type = SDL_RENDER_DEVICE_RESET; return e; }(), sdl::kRedraw | sdl::kDeviceReset},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             return e;
+         }(),
+         sdl::kRedraw},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_DEVICE_RESET;
+             return e;
+         }(),
+         sdl::kRedraw | sdl::kDeviceReset},
     };
     for (const Case& c : cases) {
         FrameInput out;

@@ -1,8 +1,8 @@
 #pragma once
 // Reading back the PNGs the front ends write.
 #include <SDL2/SDL.h>
-#include <unistd.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +44,8 @@ public:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const Rgb c = At(x, y);
-                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 60) ++n;
+                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 60)
+                    ++n;
             }
         return n;
     }

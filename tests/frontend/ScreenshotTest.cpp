@@ -28,7 +28,8 @@ class ScreenshotSizes : public ::testing::TestWithParam<Size> {};
 TEST_P(ScreenshotSizes, DrawsSpritesAndLabelsWhereTheViewMapsThem) {
     const Size size = GetParam();
     HeadlessBackend backend(size.w, size.h);
-    const std::string path = testing::TempPng("sizes-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+    const std::string path =
+        testing::TempPng("sizes-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
     ASSERT_TRUE(backend.SaveScreenshot(testing::SquareAndLabel(), path)) << backend.lastScreenshotError();
     Picture pic(path);
     ASSERT_TRUE(pic.loaded());

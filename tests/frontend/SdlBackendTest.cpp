@@ -164,8 +164,8 @@ TEST_F(SdlBackendTest, ScreenshotIsTheFrameAtWindowSize) {
     EXPECT_EQ(pic.width(), 270);
     EXPECT_EQ(pic.height(), 480);
     const sdl::ViewMapping view = sdl::MapView(1, 270, 480);
-    EXPECT_TRUE(testing::Near(pic.At(static_cast<int>(view.PixelX(0.25f)), static_cast<int>(view.PixelY(0.5f))),
-                              {255, 0, 0}));
+    EXPECT_TRUE(
+        testing::Near(pic.At(static_cast<int>(view.PixelX(0.25f)), static_cast<int>(view.PixelY(0.5f))), {255, 0, 0}));
     std::remove(path.c_str());
 }
 

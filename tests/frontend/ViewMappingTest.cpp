@@ -19,11 +19,8 @@ struct ViewCase {
 };
 
 const ViewCase kViews[] = {
-    {"portrait", 540, 960, 1, 5.0f},
-    {"portrait high DPI", 540, 960, 2, 5.0f},
-    {"landscape", 960, 540, 1, 5.0f},
-    {"narrow", 300, 960, 1, 3.2f},
-    {"square high DPI", 700, 700, 2, 1.0f},
+    {"portrait", 540, 960, 1, 5.0f}, {"portrait high DPI", 540, 960, 2, 5.0f}, {"landscape", 960, 540, 1, 5.0f},
+    {"narrow", 300, 960, 1, 3.2f},   {"square high DPI", 700, 700, 2, 1.0f},
 };
 
 class ViewMappingTest : public ::testing::TestWithParam<ViewCase> {};
@@ -69,13 +66,12 @@ TEST_P(ViewMappingTest, DrawsWherePressesAreRead) {
     Screen::height = savedH;
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ViewMappingTest, ::testing::ValuesIn(kViews),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ViewMappingTest, ::testing::ValuesIn(kViews), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+});
 
 TEST(ViewMapping, UnusableCameraSizeFallsBackInsteadOfDividingByZero) {
     for (float ortho : {0.0f, -3.0f}) {
@@ -128,11 +124,11 @@ TEST(PointerPosition, TouchIsScaledToTheWindowAndKeptOnIt) {
         float nx, ny;
         float wantX, wantY;
     } cases[] = {
-        {0.0f, 0.0f, 0, 960},        // top left
-        {1.0f, 1.0f, 540, 0},        // bottom right
-        {0.5f, 0.25f, 270, 720},     // upper half
-        {-0.02f, 1.03f, 0, 0},       // past the edge
-        {1.5f, -0.5f, 540, 960},     // far past the other edge
+        {0.0f, 0.0f, 0, 960},     // top left
+        {1.0f, 1.0f, 540, 0},     // bottom right
+        {0.5f, 0.25f, 270, 720},  // upper half
+        {-0.02f, 1.03f, 0, 0},    // past the edge
+        {1.5f, -0.5f, 540, 960},  // far past the other edge
     };
     for (const Case& c : cases) {
         const sdl::PointerPoint p = PointerFromTouch(c.nx, c.ny, 540, 960);

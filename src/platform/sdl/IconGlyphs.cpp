@@ -48,7 +48,7 @@ float Polygon(P p, const P (&v)[N]) {
         const float h = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         const P b{w.x - e.x * h, w.y - e.y * h};
         d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -66,7 +66,8 @@ float Arc(P p, P c, float r, float t, float a0, float a1) {
 }
 
 float Speaker(P p) {
-    const P cone[] = {{-0.62f, 0.2f}, {-0.62f, -0.2f}, {-0.38f, -0.2f}, {-0.06f, -0.5f}, {-0.06f, 0.5f}, {-0.38f, 0.2f}};
+    const P cone[] = {{-0.62f, 0.2f},  {-0.62f, -0.2f}, {-0.38f, -0.2f},
+                      {-0.06f, -0.5f}, {-0.06f, 0.5f},  {-0.38f, 0.2f}};
     return Polygon(p, cone) - 0.05f;
 }
 
@@ -149,10 +150,9 @@ float Heart(P p) {
 }
 
 float Cup(P p) {
-    float bowl = Union(Box(p, {0, 0.52f}, {0.42f, 0.18f}, 0.03f),
-                       Intersect(Circle(p, {0, 0.34f}, 0.42f), p.y - 0.52f));
-    const float handles = Intersect(std::fabs(Circle(P{std::fabs(p.x), p.y}, {0.42f, 0.4f}, 0.19f)) - 0.06f,
-                                    0.4f - std::fabs(p.x));
+    float bowl = Union(Box(p, {0, 0.52f}, {0.42f, 0.18f}, 0.03f), Intersect(Circle(p, {0, 0.34f}, 0.42f), p.y - 0.52f));
+    const float handles =
+        Intersect(std::fabs(Circle(P{std::fabs(p.x), p.y}, {0.42f, 0.4f}, 0.19f)) - 0.06f, 0.4f - std::fabs(p.x));
     float d = Union(bowl, handles);
     d = Union(d, Box(p, {0, -0.22f}, {0.08f, 0.2f}, 0));
     d = Union(d, Box(p, {0, -0.44f}, {0.2f, 0.05f}, 0.02f));
@@ -194,9 +194,9 @@ using Glyph = std::function<float(P)>;
 
 const std::unordered_map<std::string, Glyph>& Glyphs() {
     static const std::unordered_map<std::string, Glyph> glyphs = {
-        {"Volume", Volume}, {"Mute", Mute},         {"pause", Pause}, {"play", Play},     {"home", Home},
-        {"restart", Restart}, {"theme", Theme},     {"settings", Settings}, {"star", Star}, {"heart", Heart},
-        {"cup", Cup},       {"close", Close},       {"vibrate", Vibrate}, {"hand", Hand},
+        {"Volume", Volume},   {"Mute", Mute},   {"pause", Pause},       {"play", Play}, {"home", Home},
+        {"restart", Restart}, {"theme", Theme}, {"settings", Settings}, {"star", Star}, {"heart", Heart},
+        {"cup", Cup},         {"close", Close}, {"vibrate", Vibrate},   {"hand", Hand},
     };
     return glyphs;
 }

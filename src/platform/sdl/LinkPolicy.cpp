@@ -30,7 +30,8 @@ bool IsOpenableURL(const std::string& url) {
     const size_t hostEnd = url.find_first_of("/?#", rest);
     std::string authority = url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
     if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    if (const size_t colon = authority.rfind(':'); colon != std::string::npos && authority.find(']') == std::string::npos)
+    if (const size_t colon = authority.rfind(':');
+        colon != std::string::npos && authority.find(']') == std::string::npos)
         authority = authority.substr(0, colon);
     return !authority.empty();
 }

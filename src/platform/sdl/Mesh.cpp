@@ -115,7 +115,10 @@ void Mesh::FillConvex(const std::vector<Vec2>& outline, const Ramp& ramp, const 
         Vec2 n1 = l1 > 0 ? Vec2{e1.y / l1, -e1.x / l1} : Vec2{0, 0};
         Vec2 m{n0.x + n1.x, n0.y + n1.y};
         const float ml = std::hypot(m.x, m.y);
-        if (ml < 1e-6f) m = n1; else m = {m.x / ml, m.y / ml};
+        if (ml < 1e-6f)
+            m = n1;
+        else
+            m = {m.x / ml, m.y / ml};
         const float d = m.x * n1.x + m.y * n1.y;
         const float miter = d > 0.5f ? 1.0f / d : 2.0f;
         inner_[i] = {cur.x - m.x * half * miter, cur.y - m.y * half * miter};

@@ -49,7 +49,8 @@ SdlHaptics::~SdlHaptics() {
 void SdlHaptics::Vibrate(int milliseconds, int amplitude) {
     if (!haptic_ || milliseconds <= 0) return;
     const float strength = static_cast<float>(std::clamp(amplitude, 1, 255)) / 255.0f;
-    SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength, static_cast<Uint32>(std::min(milliseconds, 5000)));
+    SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength,
+                         static_cast<Uint32>(std::min(milliseconds, 5000)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -144,8 +145,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(state->renderer, &dw, &dh);
-    Log::Write("Window " + std::to_string(state->input.windowWidth()) + "x" + std::to_string(state->input.windowHeight()) +
-               ", " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, renderer " + state->rendererName);
+    Log::Write("Window " + std::to_string(state->input.windowWidth()) + "x" +
+               std::to_string(state->input.windowHeight()) + ", " + std::to_string(dw) + "x" + std::to_string(dh) +
+               " pixels, renderer " + state->rendererName);
 
     state->audio = std::make_unique<SdlAudioDevice>();
     state->haptics = std::make_unique<SdlHaptics>();

@@ -29,9 +29,7 @@ void InputTranslator::SetFocus(FrameInput& out, bool gained) {
 
 unsigned InputTranslator::Translate(const SDL_Event& e, FrameInput& out) {
     switch (e.type) {
-        case SDL_QUIT:
-            out.quit = true;
-            return kNothing;
+        case SDL_QUIT: out.quit = true; return kNothing;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.quit = true;
             return kNothing;
@@ -42,14 +40,16 @@ unsigned InputTranslator::Translate(const SDL_Event& e, FrameInput& out) {
             if (source_ != Source::None) return kNothing;
             source_ = Source::Mouse;
             {
-                const PointerPoint p = PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
+                const PointerPoint p =
+                    PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
                 Pointer(out, PointerEvent::Type::Down, p.x, p.y, false);
             }
             return kNothing;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) return kNothing;
             {
-                const PointerPoint p = PointerFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), height_);
+                const PointerPoint p =
+                    PointerFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), height_);
                 Pointer(out, PointerEvent::Type::Move, p.x, p.y, false);
             }
             return kNothing;
@@ -58,7 +58,8 @@ unsigned InputTranslator::Translate(const SDL_Event& e, FrameInput& out) {
             if (source_ != Source::Mouse) return kNothing;
             source_ = Source::None;
             {
-                const PointerPoint p = PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
+                const PointerPoint p =
+                    PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
                 Pointer(out, PointerEvent::Type::Up, p.x, p.y, false);
             }
             return kNothing;
@@ -87,41 +88,30 @@ unsigned InputTranslator::Translate(const SDL_Event& e, FrameInput& out) {
 
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    out.quit = true;
-                    return kNothing;
+                case SDL_WINDOWEVENT_CLOSE: out.quit = true; return kNothing;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     SetWindowSize(e.window.data1, e.window.data2);
                     out.resized = true;
                     return kResized | kRedraw;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                    return kRedraw;
+                case SDL_WINDOWEVENT_RESTORED: return kRedraw;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     ReleaseHeld(out);
                     SetFocus(out, false);
                     return kNothing;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    SetFocus(out, true);
-                    return kRedraw;
-                default:
-                    return kNothing;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(out, true); return kRedraw;
+                default: return kNothing;
             }
 
         case SDL_APP_WILLENTERBACKGROUND:
             ReleaseHeld(out);
             SetFocus(out, false);
             return kNothing;
-        case SDL_APP_DIDENTERFOREGROUND:
-            SetFocus(out, true);
-            return kRedraw;
-        case SDL_RENDER_TARGETS_RESET:
-            return kRedraw;
-        case SDL_RENDER_DEVICE_RESET:
-            return kDeviceReset | kRedraw;
-        default:
-            return kNothing;
+        case SDL_APP_DIDENTERFOREGROUND: SetFocus(out, true); return kRedraw;
+        case SDL_RENDER_TARGETS_RESET: return kRedraw;
+        case SDL_RENDER_DEVICE_RESET: return kDeviceReset | kRedraw;
+        default: return kNothing;
     }
 }
 

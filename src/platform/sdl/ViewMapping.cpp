@@ -14,9 +14,7 @@ ViewMapping MapView(float orthographicSize, int widthPx, int heightPx) {
     return m;
 }
 
-PointerPoint PointerFromWindow(float x, float y, int windowHeight) {
-    return {x, static_cast<float>(windowHeight) - y};
-}
+PointerPoint PointerFromWindow(float x, float y, int windowHeight) { return {x, static_cast<float>(windowHeight) - y}; }
 
 PointerPoint PointerFromTouch(float nx, float ny, int windowWidth, int windowHeight) {
     nx = std::clamp(nx, 0.0f, 1.0f);
