@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "SaveFixture.h"
 #include "presentation/PrefKeys.h"
 #include "platform/device/Application.h"
@@ -157,6 +159,52 @@ TEST_F(DataFolder, PreferencesSurviveAReopen) {
     EXPECT_EQ(PrefKeys::GetBestScore(), 321);
     EXPECT_EQ(PrefKeys::GetVolume(), 0);
     EXPECT_TRUE(Log::Lines().empty());
+}
+
+}  // namespace
+}  // namespace zumlo::savetest
+
+namespace zumlo::savetest {
+namespace {
+
+TEST(PreferenceRules, TogglesAndTheBestScore) {
+    PlayerPrefs::OpenInMemory();
+    struct Toggle {
+        std::optional<int> stored;
+        int written;
+    } toggles[] = {{std::nullopt, 0}, {1, 0}, {0, 1}, {5, 1}, {-1, 1}};
+    for (const PrefKeys::Key* key : {&PrefKeys::Volume, &PrefKeys::Haptic}) {
+        for (const auto& t : toggles) {
+            SCOPED_TRACE(std::string(key->name) + " from " + (t.stored ? std::to_string(*t.stored) : "unset"));
+            PlayerPrefs::OpenInMemory();
+            if (t.stored) PrefKeys::Set(*key, *t.stored);
+            EXPECT_EQ(PrefKeys::Toggle(*key), t.written);
+            EXPECT_EQ(PrefKeys::Get(*key), t.written);
+        }
+    }
+
+    struct Best {
+        int stored, final;
+        bool beaten;
+        int after;
+    } bests[] = {{0, 0, false, 0}, {0, 1, true, 1}, {50, 50, false, 50}, {50, 49, false, 50}, {50, 51, true, 51}};
+    for (const auto& b : bests) {
+        SCOPED_TRACE(std::to_string(b.stored) + " vs " + std::to_string(b.final));
+        PlayerPrefs::OpenInMemory();
+        PrefKeys::SetBestScore(b.stored);
+        EXPECT_EQ(PrefKeys::StoreBestScoreIfHigher(b.final), b.beaten);
+        EXPECT_EQ(PrefKeys::GetBestScore(), b.after);
+    }
+
+    // A first run reads every default.
+    PlayerPrefs::OpenInMemory();
+    EXPECT_TRUE(PrefKeys::SoundOn());
+    EXPECT_TRUE(PrefKeys::HapticOn());
+    EXPECT_EQ(PrefKeys::GetCurrentTheme(), 0);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 0);
+    EXPECT_EQ(PrefKeys::GetTutorial(), 0);
+    EXPECT_EQ(PrefKeys::GetGDPRConsent(), PrefKeys::ConsentUnanswered);
+    EXPECT_EQ(PrefKeys::GetReviewPopupOpen(), 0);
 }
 
 }  // namespace
