@@ -15,6 +15,11 @@ void InputTranslator::Pointer(FrameInput& out, PointerEvent::Type type, float x,
     out.pointer.push_back({type, x, y, touch});
 }
 
+void InputTranslator::MousePointer(FrameInput& out, PointerEvent::Type type, int x, int y) {
+    const PointerPoint p = PointerFromWindow(static_cast<float>(x), static_cast<float>(y), height_);
+    Pointer(out, type, p.x, p.y, false);
+}
+
 void InputTranslator::ReleaseHeld(FrameInput& out) {
     if (source_ == Source::None) return;
     Pointer(out, PointerEvent::Type::Up, lastX_, lastY_, source_ == Source::Touch);
@@ -36,32 +41,17 @@ unsigned InputTranslator::Translate(const SDL_Event& e, FrameInput& out) {
 
         // Mouse events that SDL makes up from touches would press a second time: touches are read as such.
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return kNothing;
-            if (source_ != Source::None) return kNothing;
-            source_ = Source::Mouse;
-            {
-                const PointerPoint p =
-                    PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
-                Pointer(out, PointerEvent::Type::Down, p.x, p.y, false);
-            }
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (source_ != (down ? Source::None : Source::Mouse)) return kNothing;
+            source_ = down ? Source::Mouse : Source::None;
+            MousePointer(out, down ? PointerEvent::Type::Down : PointerEvent::Type::Up, e.button.x, e.button.y);
             return kNothing;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) return kNothing;
-            {
-                const PointerPoint p =
-                    PointerFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), height_);
-                Pointer(out, PointerEvent::Type::Move, p.x, p.y, false);
-            }
-            return kNothing;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return kNothing;
-            if (source_ != Source::Mouse) return kNothing;
-            source_ = Source::None;
-            {
-                const PointerPoint p =
-                    PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height_);
-                Pointer(out, PointerEvent::Type::Up, p.x, p.y, false);
-            }
+            MousePointer(out, PointerEvent::Type::Move, e.motion.x, e.motion.y);
             return kNothing;
 
         // Touches that SDL makes up from the mouse are the mouse's business.

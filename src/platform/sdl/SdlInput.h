@@ -30,6 +30,7 @@ public:
 private:
     enum class Source { None, Mouse, Touch };
     void Pointer(FrameInput& out, PointerEvent::Type type, float x, float y, bool touch);
+    void MousePointer(FrameInput& out, PointerEvent::Type type, int x, int y);
     // A window that loses focus in the middle of a press never hears the release: end the press here.
     void ReleaseHeld(FrameInput& out);
     static void SetFocus(FrameInput& out, bool gained);
