@@ -103,6 +103,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
+    // The first click on a window in the background is a move in the game, as a tap would be on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video is not available");
     auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
 
