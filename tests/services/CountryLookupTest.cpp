@@ -111,6 +111,13 @@ TEST_F(CountryLookup, SlowReplyTimesOutAndCountsAsGB) {
     EXPECT_TRUE(LogStartsWith("json: Error: "));
 }
 
+TEST_F(CountryLookup, OversizedReplyCountsAsGB) {
+    LocalServer server({200, R"({"countryCode":"DE","pad":")" + std::string(300 * 1024, 'x') + "\"}"});
+    Lookup(server.url());
+    EXPECT_EQ(gdpr->CurrentCountry, "GB");
+    EXPECT_EQ(CountLog("json: Error: reply larger than 262144 bytes"), 1);
+}
+
 TEST_F(CountryLookup, OutsideAddressesAreRefusedInLocalOnlyRuns) {
     Lookup("https://ip-api.com/json");
     EXPECT_EQ(gdpr->CurrentCountry, "GB");

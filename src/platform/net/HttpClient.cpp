@@ -25,16 +25,12 @@ struct MultiState {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
     }
-    ~MultiState() {
-        // Requests still held elsewhere clean up their own handles; the multi handle goes last.
-        if (multi) curl_multi_cleanup(multi);
-        curl_global_cleanup();
-    }
 };
 
+// Kept for the whole process: requests held by other statics may still be released after main returns.
 MultiState& state() {
-    static MultiState s;
-    return s;
+    static MultiState* s = new MultiState;
+    return *s;
 }
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
