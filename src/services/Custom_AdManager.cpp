@@ -75,16 +75,22 @@ std::function<void(A...)> bind(Custom_AdManager* self, void (Custom_AdManager::*
         if (Custom_AdManager* s = ref.get()) (s->*fn)(args...);
     };
 }
+
+// The five handlers banners and interstitials share in kind; only opening and closing differ.
+void subscribeFive(Custom_AdManager* self, ads::Ad& ad, void (Custom_AdManager::*opened)(),
+                   void (Custom_AdManager::*closed)()) {
+    ad.OnAdLoaded.Subscribe(bind(self, &Custom_AdManager::HandleAdLoaded));
+    ad.OnAdFailedToLoad.Subscribe(bind(self, &Custom_AdManager::HandleAdFailedToLoad));
+    ad.OnAdOpening.Subscribe(bind(self, opened));
+    ad.OnAdClosed.Subscribe(bind(self, closed));
+    ad.OnAdLeavingApplication.Subscribe(bind(self, &Custom_AdManager::HandleAdLeavingApplication));
+}
 }  // namespace
 
 void Custom_AdManager::ShowBanner() {
     ensureNetwork();
     bannerView = ads::Create<ads::BannerView>(adNetworkIDs.BannerID, ads::AdSize::Banner, ads::AdPosition::Bottom);
-    bannerView->OnAdLoaded.Subscribe(bind(this, &Custom_AdManager::HandleAdLoaded));
-    bannerView->OnAdFailedToLoad.Subscribe(bind(this, &Custom_AdManager::HandleAdFailedToLoad));
-    bannerView->OnAdOpening.Subscribe(bind(this, &Custom_AdManager::HandleAdOpened));
-    bannerView->OnAdClosed.Subscribe(bind(this, &Custom_AdManager::HandleAdClosed));
-    bannerView->OnAdLeavingApplication.Subscribe(bind(this, &Custom_AdManager::HandleAdLeavingApplication));
+    subscribeFive(this, *bannerView, &Custom_AdManager::HandleAdOpened, &Custom_AdManager::HandleAdClosed);
     bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -96,11 +102,8 @@ void Custom_AdManager::DestroyBanner() {
 void Custom_AdManager::RequestInterstital() {
     ensureNetwork();
     interstitial = ads::Create<ads::InterstitialAd>(adNetworkIDs.InterstitialID);
-    interstitial->OnAdLoaded.Subscribe(bind(this, &Custom_AdManager::HandleAdLoaded));
-    interstitial->OnAdFailedToLoad.Subscribe(bind(this, &Custom_AdManager::HandleAdFailedToLoad));
-    interstitial->OnAdOpening.Subscribe(bind(this, &Custom_AdManager::HandleInterstitialOpened));
-    interstitial->OnAdClosed.Subscribe(bind(this, &Custom_AdManager::HandleInterstitialClosed));
-    interstitial->OnAdLeavingApplication.Subscribe(bind(this, &Custom_AdManager::HandleAdLeavingApplication));
+    subscribeFive(this, *interstitial, &Custom_AdManager::HandleInterstitialOpened,
+                  &Custom_AdManager::HandleInterstitialClosed);
     interstitial->LoadAd(CreateAdRequest());
 }
 
