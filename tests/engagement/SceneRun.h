@@ -1,6 +1,4 @@
 #pragma once
-#include <httplib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +20,9 @@ namespace zumlo::testing {
 
 inline bool Shown(const GameObject* o) { return o && o->alive() && o->activeInHierarchy(); }
 
-// The whole game on the headless runner, its services kept on the loopback: the country lookup goes to an
-// address where nothing listens (so it ends at once, in a consent country), the consent comes from the
-// stored answer, the local ad network behaves as `adNetwork` (JSON) says.
+// The whole game on the headless runner, its services kept on the loopback: the country lookup ends at once
+// (in a consent country), the consent comes from the stored answer, the local ad network behaves as
+// `adNetwork` (JSON) says.
 class SceneRun {
 public:
     struct Setup {
@@ -39,18 +37,13 @@ public:
         dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
         if (!s.adNetwork.empty()) std::ofstream(dir_ + "/adnetwork.json") << s.adNetwork;
         if (!s.remoteSettings.empty()) std::ofstream(dir_ + "/remote_settings.json") << s.remoteSettings;
-        httplib::Server probe;
-        const int port = probe.bind_to_any_port("127.0.0.1");
-        probe.stop();
-        TobrekSettings::CountryLookupURLOverride = "http://127.0.0.1:" + std::to_string(port) + "/json";
-        RunnerOptions o;
+        RunnerOptions o;  // its country lookup fails at once, on the loopback
         o.dataDir = dir_;
         o.prefs = s.prefs;
         runner_ = std::make_unique<GameRunner>(o);
     }
     ~SceneRun() {
         runner_.reset();
-        TobrekSettings::CountryLookupURLOverride = "";
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
