@@ -68,18 +68,27 @@ TTF_Font* TextCache::Font(bool bold, int size) {
     return fonts_.Insert(key, FontPtr(font), 1).get();
 }
 
-TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold) {
+TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align) {
+    const bool lines = text.find('\n') != std::string::npos;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(size);
     key += bold ? 'b' : 'r';
+    // A single line looks the same whatever the alignment; only several lines line up differently.
+    if (lines) key += align == TextAlign::Left ? 'L' : align == TextAlign::Right ? 'R' : 'C';
     if (Entry* e = textures_.Find(key)) return e;
     TTF_Font* font = Font(bold, size);
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = text.find('\n') == std::string::npos
-                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    SDL_Surface* surface = nullptr;
+    if (lines) {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
     if (!surface) return nullptr;
     Entry entry;
     entry.width = surface->w;
@@ -94,16 +103,24 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
 }
 
 void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
-                     float angleDegrees) {
+                     float angleDegrees, TextAlign align, float boxWidth) {
     if (!ttfReady_ || text.empty() || color.a == 0 || !(pixelSize >= 1.0f)) return;
     if (text.find_first_not_of(" \n") == std::string::npos) return;
     // Rendered at a whole pixel size and scaled by the remainder, so a label that grows in a tween
     // moves smoothly instead of in one-pixel steps.
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
-    Entry* e = Texture(text, size, bold);
+    Entry* e = Texture(text, size, bold, align);
     if (!e) return;
     const float scale = pixelSize / static_cast<float>(size);
     const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
+    if (align != TextAlign::Center) {
+        // Slide the text along the label's own x axis (turned with it) to the box's edge.
+        const float box = std::fabs(boxWidth);
+        const float shift = align == TextAlign::Left ? (w - box) * 0.5f : (box - w) * 0.5f;
+        const float a = angleDegrees * 3.14159265358979f / 180.0f;
+        cx += shift * std::cos(a);
+        cy -= shift * std::sin(a);
+    }
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     SDL_SetTextureColorMod(e->texture.get(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(e->texture.get(), color.a);

@@ -22,6 +22,10 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 // Font file paths found through fontconfig, once per process.
 std::string FontPath(bool bold);
 
+// Where a label's text sits in its box: the text's left edge on the box's left edge, centred, or its right
+// edge on the box's right edge. Lines of a multi-line text line up the same way.
+enum class TextAlign { Left, Center, Right };
+
 // Labels for one renderer. Text is rendered white and tinted at draw time, so colour and alpha tweens
 // reuse the same texture; the key is (text, pixel size, weight).
 class TextCache {
@@ -32,8 +36,9 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Centred on (cx, cy) in screen pixels; "\n" starts a new centred line.
+    // `boxWidth` (pixels) is the label's box for Left and Right; text longer than the box is not cut.
     void Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
-              float angleDegrees);
+              float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0);
 
     size_t cachedTextures() const { return textures_.size(); }
 
@@ -43,7 +48,7 @@ private:
         int width = 0, height = 0;
     };
     TTF_Font* Font(bool bold, int size);
-    Entry* Texture(const std::string& text, int size, bool bold);
+    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
