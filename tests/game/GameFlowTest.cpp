@@ -347,6 +347,24 @@ TEST_F(GameFlow, AStartResumesTheSavedGame) {
     EXPECT_TRUE(InputManager::instance->canTakeInput);
 }
 
+TEST_F(GameFlow, AResumeOverABoardInPlayChecksTheSavedBoardOnly) {
+    Boot();
+    Play();
+    // Saved: one free cell, and a single tile to put there.
+    Position(AllBut({{2, 2}}, 1), {{0, {1}}}, 30);
+    ASSERT_TRUE(SaveExists());
+    // On screen, that cell is taken by a tile the file does not know; the resume removes it in the same
+    // frame as it checks the saved board, and must see the cell free.
+    PutTile(2, 2, 3);
+    game().StartGame();
+    EXPECT_TRUE(SaveExists()) << "the saved game goes on";
+    EXPECT_EQ(PrefKeys::GetBestScore(), 0);
+    r().Step();
+    EXPECT_FALSE(Occupied(2, 2));
+    EXPECT_EQ(game().score, 30);
+    EXPECT_EQ(RowSums()[2], 5);
+}
+
 TEST_F(GameFlow, ASavedPositionWithoutAMoveEndsAsSoonAsItIsLoaded) {
     RunnerOptions o;
     o.prefs["BestScore"] = 10;

@@ -14,6 +14,8 @@
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/ShapeElement.h"
+#include "pieces/TileElement.h"
+#include "platform/core/Scene.h"
 #include "pieces/TileManager.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -87,6 +89,14 @@ protected:
         for (const Shape& s : tray) g.ShapeArray.push_back({s.kind, s.numbers});
         Load_Manager::_instance->Apply(g);
         r().Step();
+    }
+    // A tile lying on a cell that no save file knows of.
+    void PutTile(int row, int col, int value) {
+        GameObject* obj = Instantiate(r().ctx().Named("NumberTileTemplate"), Cell(row, col)->gameObject());
+        obj->transform.localPosition = {0, 0, 0};
+        auto* tile = obj->GetComponent<TileElement>();
+        tile->SetNumberOnTile(value);
+        Cell(row, col)->SetNumberTile(tile);
     }
     static std::vector<std::vector<int>> AllBut(const std::vector<std::pair<int, int>>& freeCells, int value) {
         std::vector<std::vector<int>> rows(6, std::vector<int>(6, value));
