@@ -21,6 +21,12 @@ protected:
     GameOver_Confirm_Handler* Offer() { return GameOver_Confirm_Handler::_instance; }
     float Bar() { return Offer()->_barSprite->fillAmount(); }
     int LevelEnds() { return Custom_IDN::Instance()->levelClearCount; }
+    // The end of the level was reported exactly once, and stays so.
+    void ExpectOneLevelEnd() {
+        EXPECT_EQ(LevelEnds(), 1);
+        r().Wait(2);
+        EXPECT_EQ(LevelEnds(), 1);
+    }
     // Ready to end a game with a rewarded video loaded.
     void PlayWithVideo() {
         Make();
@@ -54,9 +60,7 @@ TEST_F(ContinueOfferTest, WithoutAVideoThereIsNoPanelAndTheGameEndsOnce1_25sAfte
         3));
     EXPECT_NEAR(Time::timeAsDouble - end, 1.25, 0.05);
     EXPECT_FALSE(panelSeen);
-    EXPECT_EQ(LevelEnds(), 1);
-    r().Wait(2);
-    EXPECT_EQ(LevelEnds(), 1);
+    ExpectOneLevelEnd();
 }
 
 TEST_F(ContinueOfferTest, UntouchedTheBarFallsFromHalfASecondAndItsEndOpensTheMenuAtOnce) {
@@ -76,9 +80,7 @@ TEST_F(ContinueOfferTest, UntouchedTheBarFallsFromHalfASecondAndItsEndOpensTheMe
     EXPECT_NEAR(Time::timeAsDouble - opened, 0.5 + 1 / 0.37, 0.1);
     r().Step(2);  // the final end runs on the next frame
     EXPECT_TRUE(Shown(Menu()));
-    EXPECT_EQ(LevelEnds(), 1);
-    r().Wait(2);
-    EXPECT_EQ(LevelEnds(), 1);
+    ExpectOneLevelEnd();
 }
 
 TEST_F(ContinueOfferTest, AWatchedVideoEmptiesTheBoardDealsAFreshTrayKeepsTheScoreAndOffersAgainLater) {
@@ -187,8 +189,7 @@ TEST_F(ContinueOfferTest, CloseSlidesThePanelDownAndEndsHalfASecondLaterOnlyOnce
     ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 3));
     // The bar ran out first and ended the game; the slide's own end changes nothing.
     EXPECT_LT(Time::timeAsDouble - pressed, 0.5);
-    r().Wait(1);
-    EXPECT_EQ(LevelEnds(), 1);
+    ExpectOneLevelEnd();
 }
 
 TEST_F(ContinueOfferTest, CloseWithTimeLeftSlidesOutAndTheMenuOpensAfterTheSlide) {
@@ -203,8 +204,7 @@ TEST_F(ContinueOfferTest, CloseWithTimeLeftSlidesOutAndTheMenuOpensAfterTheSlide
     ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 3));
     EXPECT_NEAR(Time::timeAsDouble - pressed, 0.5, 0.05);
     EXPECT_FALSE(Shown(Panel()));
-    r().Wait(3);
-    EXPECT_EQ(LevelEnds(), 1);
+    ExpectOneLevelEnd();
 }
 
 }  // namespace
