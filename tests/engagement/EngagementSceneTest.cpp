@@ -1,3 +1,5 @@
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -89,6 +91,33 @@ TEST_F(EngagementSceneTest, WithoutConsentNothingIsAttachedAndNothingRecorded) {
     }
 }
 
+TEST_F(EngagementSceneTest, RepeatedConsentAttachesOnceARefusalCancelsTheOpenEventALaterConsentSendsAgain) {
+    Make(PrefKeys::ConsentAccepted);
+    ASSERT_TRUE(run->StepUntil([&] { return run->ConsentApplied(); }));
+    auto opens = [&] {
+        int n = 0;
+        for (auto& l : Progression()) n += l["kind"] == "design" && l["name"] == "Game_Custom_Open";
+        return n;
+    };
+    r().Step(2);
+    Custom_IDN::GDPRGiven(true);  // applied again: no second adapter
+    r().Wait(2);
+    EXPECT_EQ(opens(), 1);
+    EXPECT_EQ(Custom_IDN::Instance()->gameObject()->GetComponentsInChildren<Custom_Gameanalytics>().size(), 1u);
+
+    Custom_IDN::GDPRGiven(false);
+    r().Step(2);
+    EXPECT_EQ(Custom_Gameanalytics::Instance(), nullptr);
+    Custom_IDN::GDPRGiven(true);
+    r().Step(5);
+    Custom_IDN::GDPRGiven(false);  // withdrawn before the fresh adapter's open event
+    r().Wait(2);
+    EXPECT_EQ(opens(), 1);
+    Custom_IDN::GDPRGiven(true);
+    r().Wait(2);
+    EXPECT_EQ(opens(), 2);
+}
+
 TEST_F(EngagementSceneTest, ReturningFromTheBackgroundReportsAnAppActivation) {
     Make(PrefKeys::ConsentAccepted);
     ASSERT_TRUE(run->StepUntil([&] { return run->ConsentApplied(); }));
@@ -154,6 +183,18 @@ TEST_F(EngagementSceneTest, StoreLinksCarryTheIdentifierUnderIdAndTheShareTextLe
     EXPECT_EQ(sent.extra(ShareAction::EXTRA_STREAM)->values, std::vector<std::string>{Custom_IDN::GetRateHttpLink()});
     EXPECT_EQ(sent.extra(ShareAction::EXTRA_SUBJECT)->values, std::vector<std::string>{Application::productName});
     EXPECT_TRUE(Files::Exists(r().dataDir() + "/screenshot.png"));
+}
+
+TEST_F(EngagementSceneTest, APictureOfTheScreenIsTakenFromTheFrontEnd) {
+    Make(PrefKeys::ConsentAccepted);
+    r().Step(10);
+    ASSERT_NE(Custom_Sharing::instance, nullptr);
+    Custom_Sharing::instance->ShareSpecificTexture(Texture2D::Screen());
+    SDL_Surface* png = IMG_Load((r().dataDir() + "/screenshot.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    SDL_FreeSurface(png);
 }
 
 TEST_F(EngagementSceneTest, FacadeHapticsReachTheDeviceUnlessSwitchedOff) {
