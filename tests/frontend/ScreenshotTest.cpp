@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include "PictureFixture.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -60,6 +62,54 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ScreenshotSizes, ::testing::Values(Size{200, 
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+// Turned shapes are drawn in pieces (bands of colour and an edge fringe); no pixel inside may show the page.
+TEST(Screenshot, TurnedShapesHaveNoHoles) {
+    struct Case {
+        const char* sprite;
+        bool ellipse;
+    } shapes[] = {{"rect", false}, {"tile", false}, {"cell", false}, {"round", true}};
+    const float angles[] = {0, 17, 30, 45, 60, 90, 135};
+    const int size = 240;
+    for (const Case& shape : shapes) {
+        for (float angle : angles) {
+            DrawList frame;
+            frame.clearColor = {0, 0, 0.5f, 1};
+            frame.orthographicSize = 1;  // 120 pixels to a unit
+            DrawItem item;
+            item.spriteName = shape.sprite;
+            item.width = 1.3f;
+            item.height = 0.7f;
+            item.angle = angle;
+            item.color = {1, 0.6f, 0.1f, 1};
+            frame.items.push_back(item);
+            HeadlessBackend backend(size, size);
+            const std::string path = testing::TempPng("turned.png");
+            ASSERT_TRUE(backend.SaveScreenshot(frame, path));
+            Picture pic(path);
+            ASSERT_TRUE(pic.loaded());
+            const float hw = 1.3f * 60, hh = 0.7f * 60, inset = 1.0f;
+            const float corner = shape.ellipse ? 0 : std::min(hw, hh) * 0.4f;  // leave rounded corners out
+            const float c = std::cos(angle * 3.14159265f / 180), sn = std::sin(angle * 3.14159265f / 180);
+            int holes = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float dx = x + 0.5f - size / 2.0f, dy = size / 2.0f - (y + 0.5f);
+                    const float lx = std::fabs(dx * c + dy * sn), ly = std::fabs(-dx * sn + dy * c);
+                    bool inside;
+                    if (shape.ellipse) {
+                        const float ex = lx / (hw - inset), ey = ly / (hh - inset);
+                        inside = ex * ex + ey * ey < 1;
+                    } else {
+                        inside = lx < hw - inset && ly < hh - inset && !(lx > hw - corner && ly > hh - corner);
+                    }
+                    if (inside && pic.CountUnlike(kClear, x, y, x + 1, y + 1) == 0) ++holes;
+                }
+            EXPECT_EQ(holes, 0) << shape.sprite << " turned " << angle;
+            std::remove(path.c_str());
+        }
+    }
+}
 
 TEST(Screenshot, SeeThroughAndEmptyItemsLeaveThePageAlone) {
     DrawList frame = testing::SquareAndLabel();
