@@ -307,9 +307,10 @@ TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
     EXPECT_EQ(PrefKeys::GetTutorial(), 0);
     game().StartGame();
     EXPECT_EQ(PrefKeys::GetTutorial(), 1) << "stored before the lesson runs";
-    EXPECT_EQ(game().score, 0);
     EXPECT_TRUE(InputManager::instance->canTakeInput);
     r().Wait(1.0f);
+    EXPECT_EQ(Tutorial_Manager::_instance->_shapesObjs.size(), 2u) << "the lesson deals its own pairs";
+    EXPECT_EQ(game().score, 0);
     // Leaving half-way: the next start is a normal one.
     Files::Delete(SaveFilePath());
     game().StartGame();
