@@ -40,7 +40,7 @@ std::vector<std::string> SplitCodes(const std::string& text) {
     return out;
 }
 
-struct Parts {
+struct Maker {
     Scene& scene;
     const SceneValues& v;
 
@@ -102,7 +102,7 @@ struct Parts {
 
 // The consent screen, as a template the facade copies at start-up. The buttons reach the screen through its
 // shared instance, so a copy needs no rebinding.
-GameObject* BuildConsentTemplate(SceneContext& ctx, const Parts& p) {
+GameObject* BuildConsentTemplate(SceneContext& ctx, const Maker& p) {
     GameObject* root = ctx.scene.CreateTemplate("GDPR", ctx.templates);
     auto* gdpr = root->AddComponent<GDPR>();
     gdpr->GDPR_RequireCountryList = SplitCodes(ctx.values.String(kSection, "consentCountries", kConsentCountries));
@@ -143,7 +143,7 @@ GameObject* BuildConsentTemplate(SceneContext& ctx, const Parts& p) {
 }
 
 // The frame drawn around the bottom banner; the facade copies it when it asks for the banner.
-GameObject* BuildBorderTemplate(SceneContext& ctx, const Parts& p, float bannerY, float bannerH) {
+GameObject* BuildBorderTemplate(SceneContext& ctx, const Maker& p, float bannerY, float bannerH) {
     GameObject* root = ctx.scene.CreateTemplate("BorderBanner", ctx.templates);
     root->transform.localPosition = {0, bannerY, -5};
     auto* border = root->AddComponent<Sprite>();
@@ -156,7 +156,7 @@ GameObject* BuildBorderTemplate(SceneContext& ctx, const Parts& p, float bannerY
 }
 
 // The banner strip and the full-screen ad view of the ad network.
-void BuildAdViews(SceneContext& ctx, const Parts& p, float bannerY, float bannerH) {
+void BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float bannerH) {
     GameObject* root = p.object(ctx.overlay, "Ads", {0, 0, -10});
     auto* view = root->AddComponent<AdScreen>();
 
@@ -194,7 +194,7 @@ void BuildAdViews(SceneContext& ctx, const Parts& p, float bannerY, float banner
 
 void BuildServices(SceneContext& ctx) {
     Scene& s = ctx.scene;
-    Parts p{s, ctx.values};
+    Maker p{s, ctx.values};
     const float bannerY = ctx.values.Float(kSection, "bannerY", -415, -460, -300);
     const float bannerH = ctx.values.Float(kSection, "bannerHeight", 54, 30, 100);
 
