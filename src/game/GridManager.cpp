@@ -7,12 +7,12 @@
 #include "game/HUD_Manager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
-#include "platform/core/Scene.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
-#include "presentation/SaveManager.h"
+#include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/SaveManager.h"
 
 namespace zumlo {
 
@@ -86,6 +86,11 @@ int ShownValue(const GridElement* cell) { return (cell && cell->HasChild()) ? ce
 bool IsFree(int r, int c) {
     const GridElement* cell = CellAt(r, c);
     return cell && !cell->HasChild();
+}
+// Shows `value` on indicator `i` of one of the sum lists.
+void ShowSum(const std::vector<SumElement*>& list, int i, int value) {
+    if (i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)])
+        list[static_cast<size_t>(i)]->SetNumberOnTile(value);
 }
 }  // namespace
 
@@ -202,12 +207,8 @@ void GridManager::Check_Grid() {
 void GridManager::Update_Sum_Values() {
     SumManager* sums = SumManager::_instance;
     if (!sums) return;
-    for (int r = 0; r < _gridLength; ++r)
-        if (static_cast<size_t>(r) < sums->HorizontalList_Right.size() && sums->HorizontalList_Right[static_cast<size_t>(r)])
-            sums->HorizontalList_Right[static_cast<size_t>(r)]->SetNumberOnTile(RowSum(r));
-    for (int c = 0; c < _gridLength; ++c)
-        if (static_cast<size_t>(c) < sums->VerticleList_Up.size() && sums->VerticleList_Up[static_cast<size_t>(c)])
-            sums->VerticleList_Up[static_cast<size_t>(c)]->SetNumberOnTile(ColumnSum(c));
+    for (int r = 0; r < _gridLength; ++r) ShowSum(sums->HorizontalList_Right, r, RowSum(r));
+    for (int c = 0; c < _gridLength; ++c) ShowSum(sums->VerticleList_Up, c, ColumnSum(c));
 }
 
 // ---- end of a move ----
@@ -226,14 +227,12 @@ void GridManager::Check_for_GameOver() {
     int overfull = 0;
     for (int r = 0; r < _gridLength; ++r) {
         const int sum = RowSum(r);
-        if (sums && static_cast<size_t>(r) < sums->HorizontalList_Right.size() && sums->HorizontalList_Right[static_cast<size_t>(r)])
-            sums->HorizontalList_Right[static_cast<size_t>(r)]->SetNumberOnTile(sum);
+        if (sums) ShowSum(sums->HorizontalList_Right, r, sum);
         if (sum > 10) ++overfull;
     }
     for (int c = 0; c < _gridLength; ++c) {
         const int sum = ColumnSum(c);
-        if (sums && static_cast<size_t>(c) < sums->VerticleList_Up.size() && sums->VerticleList_Up[static_cast<size_t>(c)])
-            sums->VerticleList_Up[static_cast<size_t>(c)]->SetNumberOnTile(sum);
+        if (sums) ShowSum(sums->VerticleList_Up, c, sum);
         if (sum > 10) ++overfull;
     }
     if (noneFits || overfull == 2 * _gridLength) {
