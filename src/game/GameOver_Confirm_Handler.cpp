@@ -66,7 +66,10 @@ void GameOver_Confirm_Handler::Close() {
     Invoke("CloseSlideDone", 0.5f);
 }
 
-void GameOver_Confirm_Handler::CloseSlideDone() { GotoGameOver(false); }
+void GameOver_Confirm_Handler::CloseSlideDone() {
+    // A continue that came in during the slide-out keeps the game going.
+    if (closing_) GotoGameOver(false);
+}
 
 void GameOver_Confirm_Handler::ContinueGame() {
     // Only an open offer continues: a reward that arrives after the end was decided, or a second one for
