@@ -130,7 +130,10 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string shot = (dir / "window.png").string();
     const std::string script = File("window.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
-    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+    // The X server's driver modules are loaded and dropped behind our back and keep what they allocated:
+    // leak reports of a sanitizer build would only speak of them.
+    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                "xvfb-run -a -s '-screen 0 720x1280x24' " +
                          Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
