@@ -156,7 +156,7 @@ GameObject* BuildBorderTemplate(SceneContext& ctx, const Maker& p, float bannerY
 }
 
 // The banner strip and the full-screen ad view of the ad network.
-void BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float bannerH) {
+GameObject* BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float bannerH) {
     GameObject* root = p.object(ctx.overlay, "Ads", {0, 0, -10});
     auto* view = root->AddComponent<AdScreen>();
 
@@ -188,6 +188,7 @@ void BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float banner
                  kAdDepth + 2, [view] { view->CloseClick(); });
     full->SetActive(false);
     view->fullScreen = full;
+    return root;
 }
 
 }  // namespace
@@ -210,8 +211,7 @@ void BuildServices(SceneContext& ctx) {
     ctx.named["Services"] = services;
     ctx.named["GameAnalytics"] = analytics;
 
-    BuildAdViews(ctx, p, bannerY, bannerH);
-    ctx.named["Ads"] = ctx.overlay->transform.childCount() ? ctx.overlay->FindChild("Ads") : nullptr;
+    ctx.named["Ads"] = BuildAdViews(ctx, p, bannerY, bannerH);
 }
 
 void LinkServices(SceneContext& ctx) {
