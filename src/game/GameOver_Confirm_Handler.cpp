@@ -27,12 +27,11 @@ void GameOver_Confirm_Handler::OnDestroy() {
 
 void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
     if (!_enable) return;
+    endScheduled_ = false;  // a new end of a game
     if (!Custom_IDN::isRewardedVideoAvailable()) {
-        endScheduled_ = false;
         GotoGameOver(true);
         return;
     }
-    endScheduled_ = false;
     closing_ = false;
     offerOpen_ = true;
     thisUpdate = nullptr;
