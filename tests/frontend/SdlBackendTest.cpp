@@ -156,6 +156,25 @@ TEST_F(SdlBackendTest, DrawsOnlyWhenThePictureChangedOrWasLost) {
     EXPECT_EQ(backend->framesPresented(), first + 2);
 }
 
+TEST_F(SdlBackendTest, AWindowOutOfSightDrawsNothingUntilItIsBack) {
+    SDL_Window* window = OnlyWindow();
+    ASSERT_NE(window, nullptr);
+    const DrawList frame = testing::SquareAndLabel();
+    backend->Present(frame, true);
+    const int64_t shown = backend->framesPresented();
+    SDL_HideWindow(window);  // as minimising does, where a window manager is there to do it
+    FrameInput in;
+    backend->PollInput(in);
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    backend->Present(frame, true);
+    backend->Present(frame, true);
+    EXPECT_EQ(backend->framesPresented(), shown);
+    SDL_ShowWindow(window);
+    backend->PollInput(in);
+    backend->Present(frame, false);  // unchanged, but what was missed is drawn now
+    EXPECT_EQ(backend->framesPresented(), shown + 1);
+}
+
 TEST_F(SdlBackendTest, ScreenshotIsTheFrameAtWindowSize) {
     const std::string path = testing::TempPng("window.png");
     ASSERT_TRUE(backend->SaveScreenshot(testing::SquareAndLabel(), path));

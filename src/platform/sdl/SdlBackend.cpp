@@ -207,6 +207,11 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
         s.screenSaverOff = keepAwake;
     }
     if (!changed && !s.redraw) return;
+    // Nobody sees a minimised window: draw it when it comes back (restoring it asks for a redraw anyway).
+    if (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        s.redraw = true;
+        return;
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;  // minimised
     s.draw->Draw(frame, w, h);
