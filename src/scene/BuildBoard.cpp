@@ -70,8 +70,8 @@ void BuildBoard(SceneContext& ctx) {
     // The sum indicator template: SumElement with a pulsing label on a child.
     GameObject* sum = s.CreateTemplate("SumElement", ctx.templates);
     GameObject* sumLabelObj = s.CreateObject("Label", sum);
-    const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {200, 204, 214, 255});
-    const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {235, 72, 72, 255});
+    const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {138, 144, 160, 255});
+    const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {214, 69, 69, 255});
     Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal);
     sumLabel->depth = 5;
     auto* sumElement = sum->AddComponent<SumElement>();
@@ -89,7 +89,7 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* bestObj = s.CreateObject("BestScore", hud);
     bestObj->transform.localPosition = {-150, 400, 0};
     // Dark pills under the best score and the pause icon keep them readable on light and dark themes.
-    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {0, 0, 0, 85});
+    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {27, 31, 46, 192});
     GameObject* bestPill = s.CreateObject("BestPill", bestObj);
     bestPill->transform.localPosition = {-8, 0, 0};
     auto* bestPillSprite = bestPill->AddComponent<Sprite>();
