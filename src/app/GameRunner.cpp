@@ -99,15 +99,16 @@ void GameRunner::Step(int frames) {
 }
 
 void GameRunner::Wait(float seconds) {
-    // By the game clock, so that a window run waits as long as a headless one.
-    const double until = Time::timeAsDouble + seconds - 1e-6;
-    while (Time::timeAsDouble < until && !engine_->quitRequested()) Step();
+    // By the front end's clock, which also runs while a full-screen ad holds the game still, so a window run
+    // waits as long as a headless one and no wait hangs behind an ad.
+    const double until = engine_->runTime() + seconds - 1e-6;
+    while (engine_->runTime() < until && !engine_->quitRequested()) Step();
 }
 
 bool GameRunner::WaitUntil(const std::function<bool()>& condition, float timeout) {
-    const double until = Time::timeAsDouble + timeout - 1e-6;
+    const double until = engine_->runTime() + timeout - 1e-6;
     while (!condition()) {
-        if (Time::timeAsDouble >= until || engine_->quitRequested()) return condition();
+        if (engine_->runTime() >= until || engine_->quitRequested()) return condition();
         Step();
     }
     return true;
