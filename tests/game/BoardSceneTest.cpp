@@ -130,6 +130,20 @@ TEST_F(BoardScene, ATilePlacedDuringACountUpIsTakenIntoIt) {
     EXPECT_EQ(ScoreText(), "31");
 }
 
+TEST_F(BoardScene, ARowAndAColumnInOneClearCountUpFromTheFirstLinesScore) {
+    Boot();
+    HUD_Manager& hud = *HUD_Manager::_instance;
+    game().score = 40;
+    hud.UpdateScoreLabel(0, false);
+    hud.UpdateScoreLabel(10, true);  // the row
+    hud.UpdateScoreLabel(10, true);  // the column, same multiplier
+    EXPECT_EQ(game().score, 60);
+    r().Step();
+    EXPECT_EQ(ScoreText(), "50") << "the label jumps to the first line's score";
+    r().Wait(0.5f);
+    EXPECT_EQ(ScoreText(), "60");
+}
+
 TEST_F(BoardScene, ResetShowsZeroAndTheStoredBest) {
     RunnerOptions o;
     o.prefs["BestScore"] = 321;
