@@ -22,7 +22,9 @@ const char* const kShapeNames[kShapeTypeCount] = {
     "Shape_3_3", "Shape_3_4", "Shape_3_5", "Shape_3_6", "Shape_4_1",
 };
 
-// Every kind dealt now and then; pairs most, large kinds least (see the design notes of the dealer).
+// Pairs come most often: two numbers that stay below ten combine easily towards a line of ten. Corners
+// reach into a row and a column at once, singles close the last gap of a line, and the straight threes
+// and the square, which need three or four free cells together and spend most of a line's ten, come least.
 const std::vector<float> kDefaultShapeWeights = {0.10f, 0.15f, 0.15f, 0.06f, 0.06f, 0.10f, 0.10f, 0.10f, 0.10f, 0.08f};
 
 GameObject* BuildTileTemplate(SceneContext& ctx) {
