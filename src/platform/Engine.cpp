@@ -51,6 +51,7 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     UICamera::ProcessFrame();
     if (takeover) {
         Application::RunTakeover(dt);
+        scene_->FlushDestroyed();  // what a button or the view destroyed goes at the end of the frame as ever
     } else {
         scene_->Frame();
     }

@@ -92,6 +92,24 @@ TEST_F(Takeover, ItsButtonStillClicksAndMayEndIt) {
     EXPECT_EQ(probe()->updates, updates + 1);
 }
 
+TEST_F(Takeover, WhatIsDestroyedMeanwhileGoesAtTheEndOfTheFrame) {
+    GameObject* tile = ProbeObject("tile", nullptr, false);
+    Ref<GameObject> ref(tile);
+    Destroy(game, 0.1f);  // a delay counts game time, which stands still
+    Ref<GameObject> delayed(game);
+    Step();
+    Application::BeginTakeover([tile](float) { Destroy(tile); });
+    ClearTrace();
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Trace(), (Strings{"tile.OnDisable", "tile.OnDestroy"}));
+    Step(20);
+    EXPECT_TRUE(delayed);
+    Application::EndTakeover();
+    Step(6);
+    EXPECT_FALSE(delayed);
+}
+
 TEST_F(Takeover, TheSceneHearsOnePauseForFocusAndViewTogether) {
     struct Case {
         const char* what;

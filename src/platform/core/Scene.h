@@ -41,6 +41,8 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
     void Frame();  // after Time::Advance
+    // Removes what was destroyed without a delay, as at the end of a frame; for frames that run no Frame().
+    void FlushDestroyed() { flushDestroyed(); }
     void SendApplicationPause(bool paused);
 
     // Engine bookkeeping.
