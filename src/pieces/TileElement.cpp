@@ -141,10 +141,9 @@ void TileElement::SetCarriedDepth() {
 }
 
 bool TileElement::canPlace_onGrid() {
-    RaycastHit h;
-    if (!Physics::Raycast(transform().position(), transform().forward(), h, kRayLength)) return false;
-    hit = h;
-    return h.collider && h.collider->gameObject()->tag == "Grid_Element";
+    hit = RaycastHit{};
+    if (!Physics::Raycast(transform().position(), transform().forward(), hit, kRayLength)) return false;
+    return hit.collider && hit.collider->gameObject()->tag == "Grid_Element";
 }
 
 bool TileElement::canPlace() {
