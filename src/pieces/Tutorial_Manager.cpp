@@ -65,7 +65,43 @@ void Tutorial_Manager::Start() {
 
 void Tutorial_Manager::Update() {
     RefreshMessageColour();
+    if (LeftForAnotherGame()) {
+        HandOverBoard();
+        return;
+    }
     if (thisUpdate) (this->*thisUpdate)();
+}
+
+bool Tutorial_Manager::LeftForAnotherGame() {
+    // A pair that is gone while it still held its tiles was not placed: a new game emptied the tray.
+    bool left = false;
+    for (size_t i = 0; i < _shapesObjs.size() && i < _pairHeldTiles.size(); ++i) {
+        if (GameObject* pair = _shapesObjs[i].get())
+            _pairHeldTiles[i] = pair->transform.childCount() > 0;
+        else if (_pairHeldTiles[i])
+            left = true;
+    }
+    return left;
+}
+
+void Tutorial_Manager::HandOverBoard() {
+    // The new game gets the whole board, open where it is free and lit, and no more lesson messages.
+    const Color c = colourOfFirstCell();
+    const int n = gridLength();
+    for (int r = 0; r < n; ++r) {
+        for (int col = 0; col < n; ++col) {
+            GridElement* cell = cellAt(r, col);
+            if (!cell) continue;
+            setCollider(cell, !cell->HasChild());
+            if (Sprite* s = spriteOf(cell)) s->color = Color{c.r, c.g, c.b, 1};
+        }
+    }
+    Stop_Shape_Anim();
+    _shapesObjs.clear();
+    _pairHeldTiles.clear();
+    _states = States::sixth;
+    thisUpdate = nullptr;
+    gameObject()->SetActive(false);
 }
 
 void Tutorial_Manager::remap(const CloneMap& map) {
@@ -100,6 +136,7 @@ void Tutorial_Manager::StartTutorial() {
         const auto& tray = TileManager::_instance->numberTileList;
         for (size_t i = 0; i < tray.size() && i < 2; ++i) _shapesObjs.push_back(tray[i]);
     }
+    _pairHeldTiles.assign(_shapesObjs.size(), true);
     DisableColliders();
     Invoke("StartTutorial_Delay", 0);
 }

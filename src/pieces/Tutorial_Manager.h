@@ -80,6 +80,9 @@ public:
 
 private:
     void RefreshMessageColour();
+    bool LeftForAnotherGame();
+    void HandOverBoard();
+    std::vector<bool> _pairHeldTiles;  // per lesson pair: still held its tiles when last seen
     int _run = 0;
     int _endRun = -1;  // the lesson whose delayed end was scheduled
 };

@@ -302,6 +302,41 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
 }
 
+// Leaving the lesson for a normal game (restart from the pause screen, or home and play) hands over a board
+// that is fully open and lit, and no lesson message turns up in the new game.
+TEST_F(Lesson, ANormalGameStartedDuringTheLessonGetsTheWholeBoard) {
+    struct Way {
+        const char* name;
+        std::vector<const char*> taps;
+    } ways[] = {{"restart", {"Pause", "Restart"}}, {"home and play", {"Pause", "Home", "Play"}}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        runner.reset();
+        SetUp();
+        WaitForHint(0);
+        ASSERT_TRUE(r().Drag(0, 2, 0));
+        ASSERT_TRUE(r().WaitUntil([&] { return Text() == "Great!"; }, 2));
+        for (const char* button : way.taps) {
+            ASSERT_TRUE(r().Tap(button)) << button;
+            r().Wait(0.6f);
+        }
+        r().Wait(0.5f);
+        EXPECT_FALSE(lesson().IsRunning());
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 6; ++col) {
+                GridElement* c = Cell(row, col);
+                EXPECT_EQ(c->_collider->enabled(), !c->HasChild()) << row << "," << col;
+                EXPECT_FLOAT_EQ(c->gameObject()->GetComponent<Sprite>()->color.a, 1.0f) << row << "," << col;
+            }
+        const int before = TilesOnBoard();
+        ASSERT_TRUE(r().Drag(0, 4, 1));
+        r().Wait(1.5f);
+        EXPECT_GT(TilesOnBoard(), before) << "a drop away from row 2 lands";
+        r().Wait(12);
+        EXPECT_EQ(Text(), "Great!") << "the message chain does not go on in the new game";
+    }
+}
+
 double Luminance(const Color& c) {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
