@@ -51,15 +51,27 @@ void GDPR::Update() {
     const net::HttpResponse response = request_->response();
     request_.reset();
 
-    Log::Write("   " + response.body);
+    // The reply also tells the player's address and whereabouts; the log keeps only what the game reads.
+    const std::string logged = ReplyForLog(response.body);
+    Log::Write("   " + logged);
     const std::string piece = requestAddress_.substr(requestAddress_.rfind('/') + 1);
     if (response.networkError) {
         Log::Write(piece + ": Error: " + response.error);
         ParseText("");
     } else {
-        Log::Write(piece + ":\nReceived: " + response.body);
+        Log::Write(piece + ":\nReceived: " + logged);
         ParseText(response.body);
     }
+}
+
+std::string GDPR::ReplyForLog(const std::string& reply) {
+    if (reply.empty()) return reply;
+    const nlohmann::json doc = nlohmann::json::parse(reply, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return "(" + std::to_string(reply.size()) + " bytes that are not a JSON object)";
+    nlohmann::json kept = nlohmann::json::object();
+    if (auto it = doc.find("countryCode"); it != doc.end()) kept["countryCode"] = *it;
+    return kept.dump();
 }
 
 std::string GDPR::CountryCodeOf(const std::string& reply, std::string* problem) {

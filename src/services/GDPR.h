@@ -48,6 +48,8 @@ public:
     // The country code in a lookup reply, or "" (with the reason in `problem`) when the reply is not a JSON
     // object with a two-letter text "countryCode".
     static std::string CountryCodeOf(const std::string& reply, std::string* problem);
+    // The reply as the log shows it: only the member the game reads, never the player's address or place.
+    static std::string ReplyForLog(const std::string& reply);
 
     // Whether the lookup is still under way.
     bool lookingUp() const { return request_ != nullptr; }

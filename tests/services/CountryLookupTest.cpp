@@ -51,8 +51,14 @@ TEST_P(LookupReplies, ValidatedAtTheEdge) {
     LocalServer server(c.reply);
     Lookup(server.url());
     EXPECT_EQ(gdpr->CurrentCountry, c.country);
-    EXPECT_EQ(CountLog("   " + c.reply.body), 1);
-    EXPECT_EQ(CountLog("json:\nReceived: " + c.reply.body), 1);
+    const std::string logged = GDPR::ReplyForLog(c.reply.body);
+    EXPECT_EQ(CountLog("   " + logged), 1);
+    EXPECT_EQ(CountLog("json:\nReceived: " + logged), 1);
+    // The player's address and whereabouts never reach the log.
+    for (const std::string& line : Log::Lines()) {
+        EXPECT_EQ(line.find("203.0.113.7"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Berlin"), std::string::npos) << line;
+    }
     if (c.problemLine.empty()) {
         EXPECT_EQ(CountLog("Yupieeeee  ============ Got Country Code ==============  " + c.country), 1);
     } else {
@@ -70,14 +76,14 @@ const std::string kGB = "; taking the player to be in GB";
 INSTANTIATE_TEST_SUITE_P(
     Replies, LookupReplies,
     ::testing::Values(
-        ReplyCase{"Good", {200, R"({"status":"success","country":"Germany","countryCode":"DE"})"}, "DE", ""},
+        ReplyCase{"Good", {200, R"({"status":"success","country":"Germany","countryCode":"DE","city":"Berlin","query":"203.0.113.7"})"}, "DE", ""},
         ReplyCase{"Unlisted", {200, R"({"countryCode":"US"})"}, "US", ""},
         // Exact comparison: the listed "de" is not the reply's "DE", and the reply's "fr" is not the listed "FR".
         ReplyCase{"LowerCaseReply", {200, R"({"countryCode":"fr"})"}, "fr", ""},
         // An HTTP error status with a readable body is still read.
         ReplyCase{"ErrorStatusWithBody", {503, R"({"countryCode":"FR"})"}, "FR", ""},
         ReplyCase{"NotJson",
-                  {200, "<html>rate limited</html>", "text/html"},
+                  {200, "<html>rate limited for 203.0.113.7 in Berlin</html>", "text/html"},
                   "GB",
                   "Country lookup: the reply is not a JSON object" + kGB},
         ReplyCase{
