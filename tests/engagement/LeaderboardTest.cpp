@@ -95,6 +95,15 @@ TEST_F(LeaderboardRecordTest, ADamagedAchievementsFileReadsAsNoneWithOneLine) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(Log::Lines().size(), 1u);
+    // The damaged text is kept beside the new record.
+    Social::ReportProgress("Quillrun_10", 100);
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir + "/social")) {
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        kept += text == "{ not json";
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(LeaderboardRecordTest, SignInIsScheduledAndTheResultKept) {

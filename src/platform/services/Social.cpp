@@ -31,7 +31,9 @@ nlohmann::json ReadArray(const std::string& file) {
     if (!text) return nlohmann::json::array();
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
-        Log::Write("social: " + file + " is damaged; read as empty");
+        // Moved aside, so that the next report starts afresh without losing what was there.
+        const std::string aside = Files::KeepAside(file, "damaged");
+        Log::Write("social: " + file + " is damaged; read as empty" + (aside.empty() ? "" : ", kept as " + aside));
         return nlohmann::json::array();
     }
     return j;

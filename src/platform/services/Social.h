@@ -6,8 +6,8 @@
 namespace zumlo {
 
 // Our own working layer for the social service: the player's achievements and leaderboard scores, kept in
-// <data>/social/achievements.json and <data>/social/scores.json. A damaged file gives one log line and is
-// read as empty (the file itself is left for inspection until the next report replaces it).
+// <data>/social/achievements.json and <data>/social/scores.json. A damaged file gives one log line, is
+// moved aside under a new name and read as empty.
 namespace Social {
 
 struct Achievement {
