@@ -88,6 +88,26 @@ TEST(LinkPolicy, OpensWebAddressesOnly) {
     EXPECT_FALSE(sdl::IsOpenableURL("https://example.com/" + std::string(3000, 'a')));
 }
 
+TEST(LinkPolicy, StoreAppLinksBecomeTheStoresWebPage) {
+    struct Case {
+        const char* asked;
+        const char* opened;
+    } cases[] = {
+        {"market://details?id=com.zumlo.game", "https://play.google.com/store/apps/details?id=com.zumlo.game"},
+        {"MARKET://details?id=x&hl=en", "https://play.google.com/store/apps/details?id=x&hl=en"},
+        {"market://details", "market://details"},                // no app named: nothing to show
+        {"market://search?q=zumlo", "market://search?q=zumlo"},  // only the app page is translated
+        {"market://detailsX?id=1", "market://detailsX?id=1"},
+        {"https://example.com/?u=market://details?id=1", "https://example.com/?u=market://details?id=1"},
+        {"itms-apps://itunes.apple.com/app/id1", "itms-apps://itunes.apple.com/app/id1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::DesktopLink(c.asked), c.opened) << c.asked;
+    // The translated link still passes the web-address check, and a bad query is still refused.
+    EXPECT_TRUE(sdl::IsOpenableURL(sdl::DesktopLink("market://details?id=com.zumlo.game")));
+    EXPECT_FALSE(sdl::IsOpenableURL(sdl::DesktopLink("market://details?id=a b")));
+    EXPECT_FALSE(sdl::IsOpenableURL(sdl::DesktopLink("market://search?q=zumlo")));
+}
+
 TEST(LinkPolicy, LoggedLinksStayOnOneShortLine) {
     EXPECT_EQ(sdl::LoggableURL("file:///x\n\ty"), "file:///x??y");
     const std::string logged = sdl::LoggableURL(std::string(500, 'a'));

@@ -190,7 +190,7 @@ TEST_F(SdlBackendTest, ScreenshotIsTheFrameAtWindowSize) {
 
 TEST_F(SdlBackendTest, LinksOtherThanWebAddressesAreRefused) {
     Log::Clear();
-    for (const char* url : {"market://details?id=com.zumlo.game", "file:///etc/passwd", "xterm -e sh"}) {
+    for (const char* url : {"market://search?q=zumlo", "file:///etc/passwd", "xterm -e sh"}) {
         backend->OpenURL(url);
         EXPECT_TRUE(Log::Contains(std::string("Refused to open link: ") + url)) << url;
     }

@@ -36,6 +36,12 @@ bool IsOpenableURL(const std::string& url) {
     return !authority.empty();
 }
 
+std::string DesktopLink(const std::string& url) {
+    static const std::string kStorePage = "https://play.google.com/store/apps/details";
+    if (!StartsWithNoCase(url, "market://details?")) return url;
+    return kStorePage + url.substr(std::string("market://details").size());
+}
+
 std::string LoggableURL(const std::string& url) {
     constexpr size_t kMax = 200;
     std::string out;

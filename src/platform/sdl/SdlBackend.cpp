@@ -244,9 +244,10 @@ bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPat
     return true;
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
+void SdlBackend::OpenURL(const std::string& asked) {
+    const std::string url = sdl::DesktopLink(asked);
     if (!sdl::IsOpenableURL(url)) {
-        Log::Write("Refused to open link: " + sdl::LoggableURL(url));
+        Log::Write("Refused to open link: " + sdl::LoggableURL(asked));
         return;
     }
     state_->lastURL = url;

@@ -52,6 +52,7 @@ public:
     bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override;
     AudioDevice& audio() override;
     HapticDevice& haptics() override;
+    // Web links only; the store's app links are opened as its web page.
     void OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override;
 
