@@ -1,5 +1,6 @@
 #include "pieces/ShapeElement.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/GridElement.h"
@@ -37,8 +38,17 @@ void ShapeElement::SetNumbers_Auto() {
         for (int& n : _numbers) n = TileManager::_instance ? TileManager::_instance->GetRandomNumber() : 1;
     };
     draw();
-    // The whole set is drawn again until no row or column of the shape reaches 10.
-    while (!CheckNumbers()) draw();
+    // The whole set is drawn again until no row or column of the shape reaches 10. With numbers 1 to 6 a
+    // fair draw passes within a few rounds; the cap only guards against a broken weight table or random
+    // source, and its fallback (all ones) passes the rule for every kind.
+    int rounds = 1;
+    while (!CheckNumbers()) {
+        if (++rounds > kMaxNumberRounds) {
+            std::fill(_numbers.begin(), _numbers.end(), 1);
+            break;
+        }
+        draw();
+    }
     for (size_t i = 0; i < _childs.size(); ++i)
         if (TileElement* tile = _childs[i].get()) tile->SetNumberOnTile(_numbers[i]);
 }

@@ -25,6 +25,7 @@ public:
     static constexpr float kSlideDuration = 0.4f;
     static constexpr float kTrayScale = 0.6f;
     static constexpr float kDestroyDelay = 0.5f;
+    static constexpr int kMaxNumberRounds = 10000;  // redraws of a number set before the safe fallback
 
     void Awake() override;
     void Start() override;

@@ -71,17 +71,21 @@ void TileManager::GenerateShapes() {
     const int score = GameManager::_instance ? GameManager::_instance->score : 0;
     SetDifficulty(LevelForScore(score));
 
-    // With no weight on the small kinds the redraw after a large one could never end; the scene
-    // guards against such weights, and this keeps a bad table from hanging the game.
-    float smallWeight = 0;
+    // The heaviest small kind: what a second large kind turns into should the redraw below not end (no
+    // weight on the small kinds, or a broken random source). The scene keeps every weight positive.
+    int fallback = static_cast<int>(ShapeType::Shape_1_1);
+    float fallbackWeight = -1;
     for (size_t k = 0; k < shape_probability.size(); ++k)
-        if (!IsLargeShape(static_cast<ShapeType>(k))) smallWeight += std::max(0.0f, shape_probability[k]);
+        if (!IsLargeShape(static_cast<ShapeType>(k)) && shape_probability[k] > fallbackWeight) {
+            fallbackWeight = shape_probability[k];
+            fallback = static_cast<int>(k);
+        }
 
     bool hasLarge = false;
     for (int i = 0; i < 3; ++i) {
         int k = Choose(shape_probability);
-        if (hasLarge && smallWeight > 0)
-            while (IsLargeShape(static_cast<ShapeType>(k))) k = Choose(shape_probability);
+        for (int round = 0; hasLarge && IsLargeShape(static_cast<ShapeType>(k)); ++round)
+            k = round < kMaxKindRounds && fallbackWeight > 0 ? Choose(shape_probability) : fallback;
         if (IsLargeShape(static_cast<ShapeType>(k))) hasLarge = true;
 
         if (k < 0 || static_cast<size_t>(k) >= _shapeElementTemplates.size() || !_shapeElementTemplates[k]) continue;

@@ -22,7 +22,8 @@ public:
     static constexpr float kDealtY = -240.0f;
     static constexpr float kRebuiltY = -220.0f;
     static constexpr float kTrayScale = 0.6f;
-    static constexpr float kSlideFrom = 720.0f;  // new shapes start this far right of their slot
+    static constexpr float kSlideFrom = 720.0f;   // new shapes start this far right of their slot
+    static constexpr int kMaxKindRounds = 10000;  // redraws after a second large kind before the fallback
 
     void Awake() override;
     void OnDestroy() override;

@@ -89,6 +89,24 @@ TEST_F(PiecesGame, EachDealSlidesInOnceAndIsSaved) {
     EXPECT_FALSE(r().DumpState()["saveFile"].get<bool>());
 }
 
+// Weight tables under which the redraws could never succeed still give a full, rule-abiding deal.
+TEST_F(PiecesGame, HopelessWeightTablesStillDeal) {
+    dealer().shape_probability = {0, 0, 0, 1, 1, 0, 0, 0, 0, 1};  // only large kinds have weight
+    dealer().Reset();
+    ASSERT_EQ(dealer().numberTileList.size(), 3u);
+    int large = 0;
+    for (auto& go : dealer().numberTileList) large += IsLargeShape(go->GetComponent<ShapeElement>()->_shapeType);
+    EXPECT_EQ(large, 1);
+
+    // Every number draw gives 6, so no pair can ever pass: the set falls back to ones.
+    GameObject* go = Instantiate(dealer()._shapeElementTemplates[static_cast<int>(ShapeType::Shape_4_1)], nullptr);
+    auto* square = go->GetComponent<ShapeElement>();
+    dealer().number_probability = {0, 0, 0, 0, 0, 0};
+    square->SetNumbers_Auto();
+    EXPECT_TRUE(square->CheckNumbers());
+    EXPECT_EQ(square->_numbers, (std::vector<int>{1, 1, 1, 1}));
+}
+
 TEST_F(PiecesGame, DealUsesTheNumberWeightsOfTheScore) {
     for (auto [points, level] : std::vector<std::pair<int, int>>{{349, 0}, {350, 1}, {800, 2}}) {
         GameManager::_instance->score = points;
