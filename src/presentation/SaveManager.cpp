@@ -170,7 +170,7 @@ std::optional<std::string> SaveManager::Unscramble(const std::string& text, std:
     for (size_t q = text.find('?'); q != std::string::npos; start = q + 1, q = text.find('?', start), ++index) {
         const size_t len = q - start;
         if (len == 0 || len > 9) {
-            if (error) *error = "piece " + std::to_string(index) + " is not a number";
+            if (error) *error = "piece " + std::to_string(index) + (len == 0 ? " is empty" : " is too long");
             return std::nullopt;
         }
         int64_t value = 0;
