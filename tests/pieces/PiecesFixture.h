@@ -21,7 +21,7 @@
 
 namespace zumlo::testing {
 
-struct TrayShapeSpec {
+struct TrayEntry {
     ShapeType type;
     std::vector<int> numbers;
 };
@@ -50,7 +50,7 @@ public:
     int score() const { return GameManager::_instance->score; }
 
     // Replaces the tray with these shapes in slots 0, 1, 2 and lets them slide home.
-    void SetTray(const std::vector<TrayShapeSpec>& shapes) {
+    void SetTray(const std::vector<TrayEntry>& shapes) {
         dealer().DeleteAllShapes();
         for (size_t i = 0; i < shapes.size(); ++i)
             dealer().GenerateShape_OnLoad(static_cast<int>(i), static_cast<int>(shapes[i].type), shapes[i].numbers);
