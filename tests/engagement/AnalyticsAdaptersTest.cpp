@@ -78,5 +78,17 @@ TEST_F(AdaptersTest, EveryReturnFromTheBackgroundReportsAnActivation) {
     EXPECT_EQ(Summary(AppEvents()), (Strings{"activate:", "event:Game_Custom_Open", "activate:"}));
 }
 
+TEST_F(AdaptersTest, AReturnBeforeTheServiceIsReadyAsksAgainForAnActivationOnly) {
+    host->AddComponent<Custom_FacebookAnalytics>();
+    Step(2);
+    backend.QueueFocusLost();
+    Step();
+    backend.QueueFocusGained();
+    Step();
+    Wait(3);
+    // Two completions: the start's (activation and open event) and the return's (activation alone).
+    EXPECT_EQ(Summary(AppEvents()), (Strings{"activate:", "activate:", "event:Game_Custom_Open"}));
+}
+
 }  // namespace
 }  // namespace zumlo::testing
