@@ -1,0 +1,58 @@
+// Saving and loading a full board: the file written after a move, read back, and a resumed game rebuilt.
+#include <benchmark/benchmark.h>
+
+#include "BenchGame.h"
+#include "game/GridManager.h"
+#include "pieces/TileManager.h"
+#include "presentation/Load_Manager.h"
+
+namespace zumlo::bench {
+namespace {
+
+std::vector<Tile> FullBoard() {
+    std::vector<Tile> tiles;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            if (!(r == 5 && c >= 4)) tiles.push_back({r, c, (r == c) ? 2 : 1});
+    return tiles;
+}
+const std::vector<Shape> kTray = {{9, {1, 2, 3, 1}}, {5, {2, 1, 4}}, {1, {1, 2}}};
+
+void BM_SaveFullBoard(benchmark::State& state) {
+    BenchGame game;
+    game.Load(FullBoard(), kTray, 420);
+    for (auto _ : state) SaveManager::SaveFile();  // document, scrambling, atomic replace
+    state.counters["bytes"] = static_cast<double>(SaveManager::Scramble(SaveManager::BuildDocument()).size());
+}
+BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSavedFullBoard(benchmark::State& state) {
+    BenchGame game;
+    game.Load(FullBoard(), kTray, 420);
+    SaveManager::SaveFile();
+    for (auto _ : state) {
+        auto saved = SaveManager::ReadSavedGame(6);  // read, unscramble, parse, check
+        benchmark::DoNotOptimize(saved);
+        if (!saved || saved->Grid.size() != 34) state.SkipWithError("the saved board did not read back");
+    }
+}
+BENCHMARK(BM_ReadSavedFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ResumeFullBoard(benchmark::State& state) {
+    BenchGame game;
+    game.Load(FullBoard(), kTray, 420);
+    GameRunner& r = game.runner();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveManager::SaveFile();
+        TileManager::_instance->DeleteAllShapes();
+        GridManager::_instance->ResetGrid();
+        r.Step();  // the old tiles go
+        state.ResumeTiming();
+        Load_Manager::_instance->LoadGame();  // tiles, tray, score rebuilt from the file
+    }
+}
+BENCHMARK(BM_ResumeFullBoard)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+}  // namespace zumlo::bench
