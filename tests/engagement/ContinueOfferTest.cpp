@@ -34,6 +34,16 @@ protected:
         ASSERT_TRUE(run->StepUntil([&] { return run->VideoReady(); }));
     }
     int BoardTiles() { return static_cast<int>(r().DumpState()["board"].size()); }
+    // The game goes on: empty board, a fresh tray, the score kept, no menu and no level end.
+    void ExpectContinued(int score) {
+        r().Wait(1);
+        EXPECT_EQ(BoardTiles(), 0);
+        EXPECT_EQ(TrayShapes(), 3);
+        EXPECT_EQ(GameManager::_instance->score, score);
+        EXPECT_FALSE(Shown(Menu()));
+        EXPECT_EQ(LevelEnds(), 0);
+        EXPECT_TRUE(r().InputAllowed());
+    }
     int TrayShapes() {
         int n = 0;
         for (int i = 0; i < 3; ++i) n += r().TrayShape(i) != nullptr;
@@ -97,13 +107,7 @@ TEST_F(ContinueOfferTest, AWatchedVideoEmptiesTheBoardDealsAFreshTrayKeepsTheSco
     // The facade reports the completed video.
     Custom_IDN::RewardedVideoAdComplete.Raise(RewardedVideoAdResult::Success, RewardedVideoAdPurpose::CountinueGame);
     EXPECT_FALSE(Shown(Panel()));
-    r().Wait(1);
-    EXPECT_EQ(BoardTiles(), 0);
-    EXPECT_EQ(TrayShapes(), 3);
-    EXPECT_EQ(GameManager::_instance->score, score);
-    EXPECT_FALSE(Shown(Menu()));
-    EXPECT_EQ(LevelEnds(), 0);
-    EXPECT_TRUE(r().InputAllowed());
+    ExpectContinued(score);
 
     // The next end offers again once another video is ready.
     ASSERT_TRUE(run->StepUntil([&] { return run->VideoReady(); }));
@@ -128,12 +132,7 @@ TEST_F(ContinueOfferTest, TheContinueButtonPlaysTheVideoWhileTheGamePausesAndIts
     ASSERT_TRUE(run->WatchVideo());
     EXPECT_GE(Bar(), bar - 0.05f);  // the countdown stood still behind the video
     ASSERT_TRUE(run->StepUntil([&] { return !Shown(Panel()); }));
-    r().Wait(1);
-    EXPECT_EQ(BoardTiles(), 0);
-    EXPECT_EQ(TrayShapes(), 3);
-    EXPECT_EQ(GameManager::_instance->score, score);
-    EXPECT_FALSE(Shown(Menu()));
-    EXPECT_EQ(LevelEnds(), 0);
+    ExpectContinued(score);
 }
 
 TEST_F(ContinueOfferTest, OnlyAnOpenOfferContinuesAndOnlyForTheContinuePurpose) {
