@@ -129,8 +129,8 @@ TEST_F(DelayedCalls, HiddenOrSwitchedOffStillRunsDestroyedIsDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject* parent = scene.CreateObject("parent");
-        Probe* p = AddProbe(scene.CreateObject("o", parent), "o", false);
+        Ref<GameObject> parent(scene.CreateObject("parent"));
+        Probe* p = AddProbe(scene.CreateObject("o", parent.get()), "o", false);
         Step();
         p->Invoke("Ping", 0.25f);
         Step(3);
@@ -138,7 +138,7 @@ TEST_F(DelayedCalls, HiddenOrSwitchedOffStillRunsDestroyedIsDropped) {
         ClearTrace();
         Step(30);
         EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "o.Ping"), c.runs ? 1 : 0);
-        Destroy(parent);
+        if (parent) Destroy(parent.get());
         Step(61);
     }
 }

@@ -166,6 +166,7 @@ TEST_F(Buttons, AHiddenSwitchedOffOrDestroyedButtonIsNotClicked) {
         SCOPED_TRACE(c.what);
         clicks.clear();
         Button* b = MakeButton("A", 0, 0);
+        Ref<GameObject> obj(b->gameObject());
         if (c.beforePress) c.act(b);
         Pointer(Type::Down, 0, 0);
         Step();
@@ -174,7 +175,7 @@ TEST_F(Buttons, AHiddenSwitchedOffOrDestroyedButtonIsNotClicked) {
         Pointer(Type::Up, 0, 0);
         Step(2);
         EXPECT_TRUE(clicks.empty());
-        Destroy(b->gameObject());
+        if (obj) Destroy(obj.get());
         Step();
     }
 }

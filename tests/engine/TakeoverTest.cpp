@@ -98,7 +98,9 @@ TEST_F(Takeover, WhatIsDestroyedMeanwhileGoesAtTheEndOfTheFrame) {
     Destroy(game, 0.1f);  // a delay counts game time, which stands still
     Ref<GameObject> delayed(game);
     Step();
-    Application::BeginTakeover([tile](float) { Destroy(tile); });
+    Application::BeginTakeover([ref](float) {
+        if (ref) Destroy(ref.get());
+    });
     ClearTrace();
     Step();
     EXPECT_FALSE(ref);

@@ -6,6 +6,9 @@
 
 namespace zumlo {
 
+// Where a label's text sits in its box: Left starts at the box's left edge, Right ends at its right edge.
+enum class TextAlign { Left, Center, Right };
+
 // What one frame shows, in world units (the camera looks at the origin; y up), back to front.
 struct DrawItem {
     enum class Kind { Sprite, Label };
@@ -19,6 +22,7 @@ struct DrawItem {
     std::string text;             // Label
     float fontSize = 0;           // Label: world units
     bool bold = false;
+    TextAlign align = TextAlign::Center;  // Label: within `width`
     int depth = 0;
 };
 

@@ -34,6 +34,7 @@ void collect(const GameObject* o, DrawList& out) {
             d.text = l->text;
             d.fontSize = static_cast<float>(l->fontSize) * t.lossyScale().y;
             d.bold = l->bold;
+            d.align = l->align;
         }
         const Vec3 centre = t.position();
         const Vec3 s = t.lossyScale();
@@ -70,7 +71,7 @@ bool SameFrame(const DrawList& a, const DrawList& b) {
     for (size_t i = 0; i < a.items.size(); ++i) {
         const DrawItem &x = a.items[i], &y = b.items[i];
         if (x.kind != y.kind || x.x != y.x || x.y != y.y || x.width != y.width || x.height != y.height || x.angle != y.angle ||
-            !(x.color == y.color) || x.fillAmount != y.fillAmount || x.depth != y.depth || x.fontSize != y.fontSize ||
+            !(x.color == y.color) || x.fillAmount != y.fillAmount || x.depth != y.depth || x.fontSize != y.fontSize || x.align != y.align ||
             x.spriteName != y.spriteName || x.text != y.text)
             return false;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/DrawList.h"
 
 namespace zumlo {
 
@@ -33,6 +34,7 @@ public:
     std::string text;
     int fontSize = 30;  // local units
     bool bold = true;
+    TextAlign align = TextAlign::Center;  // the box is `width` wide
 };
 
 }  // namespace zumlo
