@@ -99,13 +99,10 @@ void GameManager::GameOverDelay() {
     if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 }
 
-void GameManager::DealyGameOver() {
-    Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite");
-}
+void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite"); }
 
 void GameManager::ContinueBtn_Click() {
-    if (Custom_IDN::isRewardedVideoAvailable())
-        Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);
+    if (Custom_IDN::isRewardedVideoAvailable()) Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);
 }
 
 void GameManager::Custom_IDN_RewardedVideoAdComplete(RewardedVideoAdResult result, RewardedVideoAdPurpose purpose) {

@@ -13,9 +13,9 @@ class GameManager : public Behaviour<GameManager> {
 public:
     static inline GameManager* _instance = nullptr;
 
-    float cellWidth = 64;     // distance between neighbouring cell centres, UI units
-    int _gridLength = 6;      // rows = columns of the board
-    int score = 0;            // running score; raised only by HUD_Manager::UpdateScoreLabel
+    float cellWidth = 64;  // distance between neighbouring cell centres, UI units
+    int _gridLength = 6;   // rows = columns of the board
+    int score = 0;         // running score; raised only by HUD_Manager::UpdateScoreLabel
     GameObject* UIroot = nullptr;
 
     void Awake() override;

@@ -1,9 +1,9 @@
 #include "game/GridElement.h"
 
+#include "pieces/TileElement.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "pieces/TileElement.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {

@@ -28,8 +28,8 @@ public:
     void DestroyAfterDelay_Scale();
 
     // Occupancy markers as the rules read them.
-    bool HasChild() const;            // at least one child object
-    int TileValue() const;            // _numberValue of _NumberTile, 0 when empty
+    bool HasChild() const;  // at least one child object that is not being destroyed
+    int TileValue() const;  // _numberValue of _NumberTile, 0 when empty
 
     const InvokeMap* invokables() const override;
     void remap(const CloneMap& map) override;

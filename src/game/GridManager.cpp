@@ -34,7 +34,8 @@ void GridManager::InitializeGrid() {
         cellWidth = gm->cellWidth;
         _gridLength = gm->_gridLength;
     }
-    GridArray.assign(static_cast<size_t>(_gridLength), std::vector<GridElement*>(static_cast<size_t>(_gridLength), nullptr));
+    GridArray.assign(static_cast<size_t>(_gridLength),
+                     std::vector<GridElement*>(static_cast<size_t>(_gridLength), nullptr));
     deltaX = cellWidth * (_gridLength * 0.5f - 0.5f);
     deltaY = cellWidth * (_gridLength * 0.5f - 2.0f);
     GenerateGrid();

@@ -8,9 +8,9 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Pause_Handler.h"
+#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {

@@ -50,7 +50,8 @@ void SumManager::Reset() {
     for (int index = 0; index < _gridLength; ++index) {
         if (static_cast<size_t>(index) < VerticleList_Up.size() && VerticleList_Up[static_cast<size_t>(index)])
             VerticleList_Up[static_cast<size_t>(index)]->SetNumberOnTile(0);
-        if (static_cast<size_t>(index) < HorizontalList_Right.size() && HorizontalList_Right[static_cast<size_t>(index)])
+        if (static_cast<size_t>(index) < HorizontalList_Right.size() &&
+            HorizontalList_Right[static_cast<size_t>(index)])
             HorizontalList_Right[static_cast<size_t>(index)]->SetNumberOnTile(0);
     }
 }

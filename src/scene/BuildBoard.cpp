@@ -84,7 +84,8 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* hud = ctx.hud;
     GameObject* scoreObj = s.CreateObject("Score", hud);
     scoreObj->transform.localPosition = {0, 340, 0};
-    Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
+    Label* scoreLabel =
+        PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
 
     GameObject* bestObj = s.CreateObject("BestScore", hud);
     bestObj->transform.localPosition = {-150, 400, 0};

@@ -11,7 +11,7 @@ struct Kind {
     const char* name;
     std::vector<std::pair<int, int>> footprint;  // (row, column) offsets from the anchor
     bool (*scan)(GridManager&);
-    int value;                                    // the kind's number in the tray
+    int value;  // the kind's number in the tray
 };
 
 const std::vector<Kind>& Kinds() {

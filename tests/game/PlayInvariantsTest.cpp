@@ -3,8 +3,8 @@
 #include <random>
 
 #include "SceneFixture.h"
-#include "platform/physics/BoxCollider.h"
 #include "pieces/InputManager.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace zumlo::gametest {
 namespace {
