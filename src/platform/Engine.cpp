@@ -18,6 +18,7 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     Screen::height = backend.screenHeight();
     Application::SetBackend(&backend);
     Application::EndTakeover();
+    Application::ClearKeepAwake();
     AudioSource::SetDevice(&backend.audio());
     scene_ = std::make_unique<Scene>();
 }
@@ -64,6 +65,7 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     ++framesDrawn_;
     // Sleep until input only when the picture has settled and no delayed call is due soon.
     const bool idle = unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
+                      Time::timeAsDouble >= Application::awakeUntil() &&
                       scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
     backend_.WaitForNextFrame(Application::targetFrameRate, idle);
 }

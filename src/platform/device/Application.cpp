@@ -1,7 +1,10 @@
 #include "platform/device/Application.h"
 
 #include "platform/Backend.h"
+#include <algorithm>
+
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace zumlo {
 
@@ -31,6 +34,10 @@ void Application::RunTakeover(float dt) {
     if (!takeoverActive_ || !takeover_) return;
     auto update = takeover_;  // the update may end or replace the takeover
     update(dt);
+}
+
+void Application::KeepAwake(float seconds) {
+    awakeUntil_ = std::max(awakeUntil_, Time::timeAsDouble + static_cast<double>(seconds));
 }
 
 void Vibration::Vibrate(int milliseconds, int amplitude) {

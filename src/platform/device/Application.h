@@ -33,9 +33,16 @@ public:
     // Engine: one frame of the view in front.
     static void RunTakeover(float dt);
 
+    // Keeps the frame loop running at its full rate for `seconds` of game time even when nothing on screen
+    // changes (a front end otherwise sleeps until input), e.g. while the frame rate is being measured.
+    static void KeepAwake(float seconds);
+    static double awakeUntil() { return awakeUntil_; }
+    static void ClearKeepAwake() { awakeUntil_ = 0; }
+
 private:
     static inline Backend* backend_ = nullptr;
     static inline bool takeoverActive_ = false;
+    static inline double awakeUntil_ = 0;
     static inline std::function<void(float)> takeover_;
     static inline std::string lastURL_;
 };

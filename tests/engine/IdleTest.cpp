@@ -1,0 +1,72 @@
+// When the frame loop may sleep until input: only once the picture has settled, nothing is held, no delayed
+// call is due soon, no full-screen view is in front and nobody asked to stay awake.
+#include "EngineFixture.h"
+#include "platform/device/Application.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+
+namespace zumlo::testing {
+namespace {
+
+class IdleBackend : public HeadlessBackend {
+public:
+    void WaitForNextFrame(int, bool idle) override { idles.push_back(idle); }
+    std::vector<bool> idles;
+};
+
+class Idle : public ::testing::Test {
+protected:
+    Idle() {
+        GameObject* o = engine.scene().CreateObject("o");
+        sprite = o->AddComponent<Sprite>();
+        sprite->spriteName = "tile";
+        probe = o->AddComponent<Probe>("o", false);
+    }
+    ~Idle() override { Application::EndTakeover(); }
+    // Whether the last of `frames` frames was allowed to sleep.
+    bool IdleAfter(int frames) {
+        for (int i = 0; i < frames; ++i) engine.Step();
+        return backend.idles.back();
+    }
+    IdleBackend backend;
+    Engine engine{backend};
+    Sprite* sprite = nullptr;
+    Probe* probe = nullptr;
+};
+
+TEST_F(Idle, SleepsOnlyWhenNothingMovesOrIsAboutToTable) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // done after the scene has settled
+        int frames;
+        bool idle;
+    };
+    const Case cases[] = {
+        {"a settled picture sleeps", [] {}, 4, true},
+        {"a change wakes it for the next frames", [this] { sprite->color.r = 0.5f; }, 2, false},
+        {"three unchanged frames later it sleeps again", [this] { sprite->color.r = 0.25f; }, 4, true},
+        {"a running tween keeps it awake", [this] {
+             sprite->gameObject()->AddComponent<TweenScale>()->Begin({1, 1, 1}, {2, 2, 2}, 2);
+         }, 30, false},
+        {"a delayed call due within half a second keeps it awake", [this] { probe->Invoke("Ping", 0.4f); }, 5,
+         false},
+        {"one due later lets it sleep", [this] { probe->Invoke("Ping", 3); }, 5, true},
+        {"a held pointer keeps it awake", [this] { backend.QueuePointer({PointerEvent::Type::Down, 5, 5}); },
+         5, false},
+        {"a full-screen view keeps it awake", [] { Application::BeginTakeover([](float) {}); }, 5, false},
+        {"asked to stay awake", [] { Application::KeepAwake(1); }, 30, false},
+        {"... until the time is up", [] { Application::KeepAwake(0.2f); }, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(IdleAfter(90));  // settled: the earlier case's tween, call or pointer is over
+        c.act();
+        EXPECT_EQ(IdleAfter(c.frames), c.idle);
+        backend.QueuePointer({PointerEvent::Type::Up, 5, 5});
+        Application::EndTakeover();
+        for (auto* tw : sprite->gameObject()->GetComponentsInChildren<TweenScale>()) Destroy(tw);
+    }
+}
+
+}  // namespace
+}  // namespace zumlo::testing
