@@ -17,11 +17,12 @@ TEST_F(BoardScene, StartUpSetsTheDeviceAndBuildsBoardAndSumsOnce) {
     Screen::sleepTimeout = 0;
     Application::targetFrameRate = 30;
     runner = std::make_unique<GameRunner>();
-    EXPECT_TRUE(GridManager::GridArray.empty() || GridManager::GridArray[0][0] == nullptr);
+    EXPECT_TRUE(GridManager::GridArray.empty());
     r().Step();
     EXPECT_FALSE(Input::multiTouchEnabled);
     EXPECT_EQ(Screen::sleepTimeout, -1);
     EXPECT_EQ(Application::targetFrameRate, 60);
+    EXPECT_TRUE(GridManager::GridArray.empty()) << "the board is built 0.02 s after start-up, not at once";
     r().Wait(0.05f);
     ASSERT_EQ(GridManager::GridArray.size(), 6u);
     SumManager& sums = *SumManager::_instance;

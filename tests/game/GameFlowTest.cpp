@@ -61,6 +61,15 @@ TEST_F(GameFlow, AFreshGameDealsThreeShapesAndHandsInputOver) {
     EXPECT_TRUE(InputManager::instance->canTakeInput);
     EXPECT_TRUE(BoardEmpty());
     EXPECT_TRUE(SaveExists()) << "a dealt tray is saved at once";
+    // Later games reuse the cells and indicators built at start-up.
+    GridElement* corner = Cell(0, 0);
+    SumElement* firstSum = SumManager::_instance->VerticleList_Up[0];
+    game().StartGame();
+    game().StartGame();
+    r().Step();
+    EXPECT_EQ(Cell(0, 0), corner);
+    EXPECT_EQ(SumManager::_instance->VerticleList_Up[0], firstSum);
+    EXPECT_EQ(r().ctx().board->transform.childCount(), 36 + 12);
 }
 
 TEST_F(GameFlow, APlacedTileScoresAndCompletesItsRowWhichClearsWithTheRescanASecondLater) {
