@@ -111,6 +111,38 @@ TEST(Screenshot, TurnedShapesHaveNoHoles) {
     }
 }
 
+TEST(Screenshot, LabelsSitWhereTheirAlignmentPutsThemInTheirBox) {
+    // A box one unit wide (120 pixels, from x = 60 to 180) at the centre of a 240 x 240 picture.
+    struct Case {
+        TextAlign align;
+        int inkFrom, inkTo, clearFrom, clearTo;
+    } cases[] = {
+        {TextAlign::Left, 60, 90, 130, 240},
+        {TextAlign::Center, 105, 135, 0, 85},
+        {TextAlign::Right, 150, 180, 0, 110},
+    };
+    for (const Case& c : cases) {
+        DrawList frame;
+        frame.clearColor = {0, 0, 0.5f, 1};
+        DrawItem label;
+        label.kind = DrawItem::Kind::Label;
+        label.text = "AB";
+        label.fontSize = 0.3f;
+        label.width = 1.0f;
+        label.align = c.align;
+        label.color = {1, 1, 1, 1};
+        frame.items.push_back(label);
+        HeadlessBackend backend(240, 240);
+        const std::string path = testing::TempPng("aligned.png");
+        ASSERT_TRUE(backend.SaveScreenshot(frame, path));
+        Picture pic(path);
+        ASSERT_TRUE(pic.loaded());
+        EXPECT_GT(pic.CountUnlike(kClear, c.inkFrom, 90, c.inkTo, 150), 40) << static_cast<int>(c.align);
+        EXPECT_EQ(pic.CountUnlike(kClear, c.clearFrom, 0, c.clearTo, 240), 0) << static_cast<int>(c.align);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(Screenshot, SeeThroughAndEmptyItemsLeaveThePageAlone) {
     DrawList frame = testing::SquareAndLabel();
     for (DrawItem& item : frame.items) item.color.a = 0;

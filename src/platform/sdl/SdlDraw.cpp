@@ -37,15 +37,12 @@ Ramp PieceRamp(Rgba c, float h, float lipDarkness, float topLight) {
     return ramp;
 }
 
-// The label's alignment in its box; items without one are centred.
-template <class Item>
-sdl::TextAlign AlignOf(const Item& item) {
-    if constexpr (requires { item.align; }) {
-        using Align = decltype(item.align);
-        if (item.align == Align::Left) return sdl::TextAlign::Left;
-        if (item.align == Align::Right) return sdl::TextAlign::Right;
+sdl::TextAlign ToSdl(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left: return sdl::TextAlign::Left;
+        case TextAlign::Right: return sdl::TextAlign::Right;
+        default: return sdl::TextAlign::Center;
     }
-    return sdl::TextAlign::Center;
 }
 
 }  // namespace
@@ -74,7 +71,7 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
         if (item.kind == DrawItem::Kind::Label) {
             mesh_.Flush(renderer_);
             text_.Draw(item.text, item.fontSize * ppu, item.bold, ToSdl(item.color), place.cx, place.cy, item.angle,
-                       AlignOf(item), std::fabs(item.width) * ppu);
+                       ToSdl(item.align), std::fabs(item.width) * ppu);
             continue;
         }
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
