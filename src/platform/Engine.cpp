@@ -1,5 +1,8 @@
 #include "platform/Engine.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
@@ -10,6 +13,9 @@
 namespace zumlo {
 
 Engine::Engine(Backend& backend) : backend_(backend) {
+    // For measuring what redrawing only on change saves: ZUMLO_FORCE_REDRAW=1 presents every frame as changed
+    // and never lets the front end sleep.
+    if (const char* force = std::getenv("ZUMLO_FORCE_REDRAW")) forceRedraw_ = std::string(force) == "1";
     Time::Reset();
     Input::Reset();
     UICamera::Reset();
@@ -59,12 +65,12 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
 
     std::swap(previous_, frame_);
     BuildDrawList(*scene_, frame_);
-    const bool changed = framesDrawn_ == 0 || in.resized || !SameFrame(frame_, previous_);
+    const bool changed = forceRedraw_ || framesDrawn_ == 0 || in.resized || !SameFrame(frame_, previous_);
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     backend_.Present(frame_, changed);
     ++framesDrawn_;
     // Sleep until input only when the picture has settled and no delayed call is due soon.
-    const bool idle = unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
+    const bool idle = !forceRedraw_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
                       Time::timeAsDouble >= Application::awakeUntil() &&
                       scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
     backend_.WaitForNextFrame(Application::targetFrameRate, idle);

@@ -38,6 +38,7 @@ private:
     bool paused_ = false;       // the front end lost focus
     bool scenePaused_ = false;  // what the scene was last told
     double runTime_ = 0;
+    bool forceRedraw_ = false;
     int64_t framesDrawn_ = 0;
     int unchangedFrames_ = 0;
 };
