@@ -110,29 +110,6 @@ Style ReadStyle(const SceneValues& v) {
     return s;
 }
 
-// Advance widths of the printable ASCII characters (32..126) in thousandths of the font size, for the
-// DejaVu Sans faces the front ends draw labels with. Labels are drawn centred on their position, so a
-// label that must start or end at an edge is placed by its width.
-constexpr int kBoldAdvance[95] = {348,  456, 521, 838, 696, 1002, 872, 306,  457, 457, 523, 838, 380, 415,  380, 365,
-                                  696,  696, 696, 696, 696, 696,  696, 696,  696, 696, 400, 400, 838, 838,  838, 580,
-                                  1000, 774, 762, 734, 830, 683,  683, 821,  837, 372, 372, 775, 637, 995,  837, 850,
-                                  733,  850, 770, 720, 682, 812,  774, 1103, 771, 724, 725, 457, 365, 457,  838, 500,
-                                  500,  675, 716, 593, 716, 678,  435, 716,  712, 343, 343, 665, 343, 1042, 712, 687,
-                                  716,  716, 493, 595, 478, 712,  652, 924,  645, 652, 582, 712, 365, 712,  838};
-constexpr int kRegularAdvance[95] = {318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
-                                     636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
-                                     1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,
-                                     603,  787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,
-                                     500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
-                                     635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
-
-float TextWidth(const std::string& text, int fontSize, bool bold) {
-    int sum = 0;
-    for (unsigned char ch : text)
-        sum += (ch >= 32 && ch < 127) ? (bold ? kBoldAdvance : kRegularAdvance)[ch - 32] : 700;
-    return static_cast<float>(sum) * static_cast<float>(fontSize) / 1000.0f;
-}
-
 Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
 
 struct Builder {
@@ -353,9 +330,11 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
         GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
                                        std::move(click));
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
-        const float w = TextWidth(caption, kCaptionSize, true);
-        Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + w / 2, 0, 0}, kCaptionSize, st.rowText, d + 2);
-        l->width = w + 8;
+        constexpr float kCaptionBox = 220;
+        Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + kCaptionBox / 2, 0, 0}, kCaptionSize,
+                                 st.rowText, d + 2);
+        l->width = kCaptionBox;
+        l->align = TextAlign::Left;
         return r;
     };
     GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
@@ -367,12 +346,12 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     settings->_HapticLineSprite = strike;
 
     GameObject* control = rowButton("Control", -10, "hand", "Drag", [settings] { settings->ControlBtn(); });
-    // Both names fit the box; each is centred in it.
-    const float valueBox = std::max(TextWidth(Settings_Handler::ControlText(ControlType::Extensive), kValueSize, true),
-                                    TextWidth(Settings_Handler::ControlText(ControlType::Normal), kValueSize, true));
+    // The current style ends at the row's inner right edge, whichever name it shows.
+    constexpr float kValueBox = 150;
     Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
-                                        {kValueRight - valueBox / 2, 0, 0}, kValueSize, st.rowValue, d + 2);
-    controlValue->width = valueBox + 8;
+                                        {kValueRight - kValueBox / 2, 0, 0}, kValueSize, st.rowValue, d + 2);
+    controlValue->width = kValueBox;
+    controlValue->align = TextAlign::Right;
     settings->ControlLabel = controlValue;
 
     rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
