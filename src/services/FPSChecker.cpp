@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -26,6 +27,8 @@ void FPSChecker::StartChecking() {
     timeCounter = 0;
     FPSList.clear();
     setEnabled(true);
+    // An idle window would sleep between frames and the probe would measure the sleep, not the device.
+    Application::KeepAwake(timeForFPSCheck + 0.5f);
 }
 
 void FPSChecker::Update() {
