@@ -71,7 +71,7 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     ++framesDrawn_;
     // Sleep until input only when the picture has settled and no delayed call is due soon.
     const bool idle = !forceRedraw_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
-                      Time::timeAsDouble >= Application::awakeUntil() &&
+                      !Application::keptAwake() &&
                       scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
     backend_.WaitForNextFrame(Application::targetFrameRate, idle);
 }

@@ -56,6 +56,17 @@ TEST_F(Idle, SleepsOnlyWhenNothingMovesOrIsAboutToTable) {
         {"a full-screen view keeps it awake", [] { Application::BeginTakeover([](float) {}); }, 5, false},
         {"asked to stay awake", [] { Application::KeepAwake(1); }, 30, false},
         {"... until the time is up", [] { Application::KeepAwake(0.2f); }, 20, true},
+        {"held by a component", [this] { Application::KeepAwake(probe); }, 120, false},
+        {"held twice, let go once", [this] {
+             Application::KeepAwake(probe);
+             Application::KeepAwake(probe);
+             Application::LetSleep(probe);
+         }, 5, true},
+        {"a holder that is destroyed lets go", [this] {
+             Probe* holder = sprite->gameObject()->AddComponent<Probe>("holder", false);
+             Application::KeepAwake(holder);
+             Destroy(holder);
+         }, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,6 +75,7 @@ TEST_F(Idle, SleepsOnlyWhenNothingMovesOrIsAboutToTable) {
         EXPECT_EQ(IdleAfter(c.frames), c.idle);
         backend.QueuePointer({PointerEvent::Type::Up, 5, 5});
         Application::EndTakeover();
+        Application::LetSleep(probe);
         for (auto* tw : sprite->gameObject()->GetComponentsInChildren<TweenScale>()) Destroy(tw);
     }
 }

@@ -2,7 +2,10 @@
 
 #include "platform/Backend.h"
 #include <algorithm>
+#include <vector>
 
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -38,6 +41,35 @@ void Application::RunTakeover(float dt) {
 
 void Application::KeepAwake(float seconds) {
     awakeUntil_ = std::max(awakeUntil_, Time::timeAsDouble + static_cast<double>(seconds));
+}
+
+namespace {
+std::vector<Ref<Component>>& holders() {
+    static std::vector<Ref<Component>> h;
+    return h;
+}
+}  // namespace
+
+void Application::KeepAwake(Component* who) {
+    if (!who) return;
+    for (auto& h : holders())
+        if (h.get() == who) return;
+    holders().push_back(Ref<Component>(who));
+}
+
+void Application::LetSleep(Component* who) {
+    std::erase_if(holders(), [who](const Ref<Component>& h) { return !h || h.get() == who; });
+}
+
+bool Application::keptAwake() {
+    if (Time::timeAsDouble < awakeUntil_) return true;
+    std::erase_if(holders(), [](const Ref<Component>& h) { return !h; });  // destroyed holders drop out
+    return !holders().empty();
+}
+
+void Application::ClearKeepAwake() {
+    awakeUntil_ = 0;
+    holders().clear();
 }
 
 void Vibration::Vibrate(int milliseconds, int amplitude) {

@@ -5,6 +5,7 @@
 namespace zumlo {
 
 class Backend;
+class Component;
 
 // What the game asks of the device it runs on.
 class Application {
@@ -37,7 +38,12 @@ public:
     // changes (a front end otherwise sleeps until input), e.g. while the frame rate is being measured.
     static void KeepAwake(float seconds);
     static double awakeUntil() { return awakeUntil_; }
-    static void ClearKeepAwake() { awakeUntil_ = 0; }
+    // The same for as long as `who` holds on: until LetSleep(who) or until it is destroyed. Holding twice is
+    // holding once.
+    static void KeepAwake(Component* who);
+    static void LetSleep(Component* who);
+    static bool keptAwake();  // by time or by a holder
+    static void ClearKeepAwake();
 
 private:
     static inline Backend* backend_ = nullptr;
