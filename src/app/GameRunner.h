@@ -66,8 +66,9 @@ public:
     Vec3 UIPosition(const GameObject* obj) const;
 
     // Carries the tray shape of `slot` (0..2) so that its first tile comes to lie over cell (row, col),
-    // releases it, and waits (at most 5 s) until the game takes input again. False when the slot is empty.
-    bool Drag(int slot, int row, int col);
+    // releases it, and waits (at most 5 s) until the game takes input again unless `waitForInput` is false.
+    // False when the slot is empty.
+    bool Drag(int slot, int row, int col, bool waitForInput = true);
     GameObject* TrayShape(int slot) const;
     Vec3 CellUIPosition(int row, int col) const;
     bool InputAllowed() const;

@@ -50,7 +50,7 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
-bool GameRunner::Drag(int slot, int row, int col) {
+bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
     // Let a dealt shape finish sliding into its slot first.
     WaitUntil([&] {
         GameObject* s = TrayShape(slot);
@@ -79,8 +79,10 @@ bool GameRunner::Drag(int slot, int row, int col) {
         Move(finger.x, finger.y);
     }
     Release(finger.x, finger.y);
-    Step();
-    WaitUntil([&] { return InputAllowed(); }, 5.0f);
+    if (waitForInput) {
+        Step();
+        WaitUntil([&] { return InputAllowed(); }, 5.0f);
+    }
     return true;
 }
 

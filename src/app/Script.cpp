@@ -92,9 +92,10 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             if (c.text.empty()) return fail("tap needs a button name or label text");
         } else if (w == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
-            if (words.size() != 4 || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
+            c.noWait = words.size() == 5 && words[4] == "nowait";
+            if ((words.size() != 4 && !c.noWait) || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
                 !ToInt(words[3], 0, 5, c.col))
-                return fail("drag takes a tray slot 0-2, a row 0-5 and a column 0-5");
+                return fail("drag takes a tray slot 0-2, a row 0-5 and a column 0-5, then optionally nowait");
         } else if (w == "pref") {
             c.kind = ScriptCommand::Kind::Pref;
             if (words.size() != 3 || !ToInt(words[2], INT_MIN, INT_MAX, c.value))
@@ -136,7 +137,8 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands) {
                 if (!runner.Tap(c.text)) warn(c, "no shown button '" + c.text + "'");
                 break;
             case ScriptCommand::Kind::Drag:
-                if (!runner.Drag(c.slot, c.row, c.col)) warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                if (!runner.Drag(c.slot, c.row, c.col, !c.noWait))
+                    warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
             case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
             case ScriptCommand::Kind::Screenshot:

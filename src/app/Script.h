@@ -9,7 +9,8 @@ class GameRunner;
 // One line of a play script. Coordinates are UI local units (origin at the screen centre, y up).
 //   wait <seconds>            press|move <x> <y>             release [<x> <y>]
 //   tap <button name or label text>
-//   drag <slot> <row> <col>   pref <key> <integer>           screenshot <file.png>
+//   drag <slot> <row> <col> [nowait]                         pref <key> <integer>
+//   screenshot <file.png>
 //   dump <file.json>          quit                           # a comment; blank lines are skipped
 struct ScriptCommand {
     enum class Kind { Wait, Press, Move, Release, Tap, Drag, Pref, Screenshot, Dump, Quit };
@@ -18,6 +19,7 @@ struct ScriptCommand {
     int slot = 0, row = 0, col = 0, value = 0;
     std::string text;       // tap: target; pref: key; screenshot, dump: file
     bool atPointer = false;  // release without a position
+    bool noWait = false;     // drag: go on at once after the drop
     int line = 0;
 };
 

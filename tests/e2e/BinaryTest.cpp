@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "presentation/SaveManager.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -108,9 +110,13 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
                                     "wait 1\n"
                                     "drag 0 0 0\n"
                                     "wait 1.5\n"
-                                    "screenshot " + shot + "\n"
-                                    "dump " + state + "\n"
-                                    "quit\n");
+                                    "screenshot " +
+                                        shot +
+                                        "\n"
+                                        "dump " +
+                                        state +
+                                        "\n"
+                                        "quit\n");
     const Result r = RunCommand(Game("--headless --seed 3 --script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
@@ -132,14 +138,50 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     const std::string script = File("window.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
     // The X server's driver modules are loaded and dropped behind our back and keep what they allocated:
     // leak reports of a sanitizer build would only speak of them.
-    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                "xvfb-run -a -s '-screen 0 720x1280x24' " +
-                         Game("--script " + script));
+    const Result r = RunCommand(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -s '-screen 0 720x1280x24' " +
+        Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
     EXPECT_GT(Colours(shot, &w, &h), 8) << r.output;
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
+}
+
+TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
+    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // A saved game: 3 and 3 at the left of the bottom row, a single 4 in the tray.
+    fs::create_directories(dir / "data" / "GamePlay");
+    std::ofstream(dir / "data" / "GamePlay" / "Board.txt")
+        << zumlo::SaveManager::Scramble(R"({"Score":5,"Grid":[{"x":0,"y":0,"number":3},{"x":0,"y":1,"number":3}],)"
+                                        R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":4}}]})");
+    const std::string before = (dir / "before.png").string(), mid = (dir / "mid.png").string(),
+                      state = (dir / "state.json").string();
+    const std::string script = File("clear.txt",
+                                    "pref Tutorial 1\npref GDPR_Consent 2\nwait 0.5\ntap Play\nwait 0.6\n"
+                                    "screenshot " +
+                                        before +
+                                        "\n"
+                                        "drag 0 0 2 nowait\nwait 0.15\nscreenshot " +
+                                        mid +
+                                        "\n"
+                                        "wait 2\ndump " +
+                                        state + "\nquit\n");
+    const Result r = RunCommand(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -s '-screen 0 720x1280x24' " +
+        Game("--script " + script));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(state);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.output;
+    // 5 saved + 1 for the placed tile + 10 for the cleared row; the row is empty again.
+    EXPECT_EQ(j["score"].get<int>(), 16) << j.dump();
+    for (auto& cell : j["board"]) EXPECT_NE(cell["row"].get<int>(), 0) << j.dump();
+    EXPECT_EQ(j["sums"]["rows"][0].get<int>(), 0) << j.dump();
+    EXPECT_GT(Colours(before), 8);
+    EXPECT_GT(Colours(mid), 8);
 }
 
 }  // namespace
