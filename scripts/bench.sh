@@ -20,6 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 export SDL_AUDIODRIVER=dummy
+offline="--country-lookup http://127.0.0.1:9/json"  # no waiting on the outside network
 
 row() { printf '%-58s %12s   target %s\n' "$1" "$2" "$3"; }
 
@@ -48,7 +49,8 @@ startup() {  # runs the binary 11 times to its first frame and out; prints the m
     for i in 1 2 3 4 5 6 7 8 9 10 11; do
         rm -rf "$work/data"
         start=$(date +%s%N)
-        "$build/zumlo" "$@" --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1 > /dev/null 2>&1
+        "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1 \
+            > /dev/null 2>&1
         end=$(date +%s%N)
         echo $(( (end - start) / 1000000 ))
     done | median
@@ -77,8 +79,8 @@ row "start-up to the first frame, window under Xvfb" "$(startup) ms" "< 250 ms"
     echo "dump $work/play.json"; echo "quit"
 } > "$work/play.txt"
 rm -rf "$work/data"
-/usr/bin/time -f "%e %U %S %M" -o "$work/play" "$build/zumlo" --script "$work/play.txt" --data-dir "$work/data" \
-    --seed 5 > /dev/null 2>&1 || true
+/usr/bin/time -f "%e %U %S %M" -o "$work/play" "$build/zumlo" $offline --script "$work/play.txt" \
+    --data-dir "$work/data" --seed 5 > /dev/null 2>&1 || true
 played=$(python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print("score %d, best %d" % (s["score"], s["bestScore"]))' \
     "$work/play.json" 2> /dev/null || echo "no state dumped")
 row "peak resident memory, window, after ${window}+ s of play" "$(awk '{printf "%.1f MB", $4 / 1024}' "$work/play")" "< 60 MB"
@@ -88,8 +90,8 @@ echo "  (the play: $played; wall $(awk '{print $1}' "$work/play") s, CPU $(awk '
 printf 'wait %s\nquit\n' "$window" > "$work/idle.txt"
 idle_cpu() {
     rm -rf "$work/data"
-    /usr/bin/time -f "%e %U %S" -o "$work/idle" "$build/zumlo" --script "$work/idle.txt" --data-dir "$work/data" \
-        --seed 1 > /dev/null 2>&1 || true
+    /usr/bin/time -f "%e %U %S" -o "$work/idle" "$build/zumlo" $offline --script "$work/idle.txt" \
+        --data-dir "$work/data" --seed 1 > /dev/null 2>&1 || true
     awk '{printf "%.2f s", $2 + $3}' "$work/idle"
 }
 row "CPU time of ${window} s idle in the window (redraw on change)" "$(idle_cpu)" "as low as can be"
