@@ -184,4 +184,86 @@ TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
     EXPECT_GT(Colours(mid), 8);
 }
 
+// A board with no room left: every cell holds a 1, so no line sums to 10 and nothing fits.
+std::string FullBoardSave(int score) {
+    std::string grid;
+    for (int r = 0; r < 6; ++r)
+        for (int col = 0; col < 6; ++col)
+            grid += std::string(grid.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
+                    ",\"y\":" + std::to_string(col) + ",\"number\":1}";
+    return zumlo::SaveManager::Scramble("{\"Score\":" + std::to_string(score) + ",\"Grid\":[" + grid +
+                                        "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+bool Shows(const nlohmann::json& state, const std::string& screen) {
+    for (auto& s : state["screens"])
+        if (s == screen) return true;
+    return false;
+}
+
+TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
+    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::create_directories(dir / "data" / "GamePlay");
+    std::ofstream(dir / "data" / "GamePlay" / "Board.txt") << FullBoardSave(77);
+    // A short video that always fills.
+    std::ofstream(dir / "data" / "adnetwork.json") << R"({"rewarded": {"loadLatency": 0.5, "fill": 1.0, "length": 1}})";
+    auto at = [&](const char* name) { return (dir / name).string(); };
+    const std::string script = File("continue.txt",
+                                    "pref Tutorial 1\npref GDPR_Consent 2\n"
+                                    "wait 7\ntap Play\nwait 0.8\n"
+                                    "dump " +
+                                        at("offer.json") + "\nscreenshot " + at("offer.png") +
+                                        "\ntap Continue\nwait 0.5\n"
+                                        "dump " +
+                                        at("video.json") + "\nscreenshot " + at("video.png") +
+                                        "\nwait 1.5\ntap Close\nwait 1\n"
+                                        "dump " +
+                                        at("after.json") + "\nquit\n");
+    const Result r = RunCommand(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -s '-screen 0 720x1280x24' " +
+        Game("--script " + script));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto offer = ReadJson(at("offer.json")), video = ReadJson(at("video.json")),
+               after = ReadJson(at("after.json"));
+    ASSERT_FALSE(offer.is_discarded() || video.is_discarded() || after.is_discarded()) << r.output;
+    EXPECT_TRUE(Shows(offer, "GameOverConfirm")) << offer["screens"].dump();
+    EXPECT_FALSE(offer["saveFile"].get<bool>());
+    // Half a second later the video plays and the game clock has stood still (but for opening it).
+    EXPECT_LT(video["time"].get<double>() - offer["time"].get<double>(), 0.2) << "the game ran under the video";
+    EXPECT_TRUE(after["board"].empty()) << after["board"].dump();
+    EXPECT_EQ(after["score"].get<int>(), 77);
+    EXPECT_EQ(after["tray"].size(), 3u);
+    EXPECT_FALSE(Shows(after, "GameOverConfirm")) << after["screens"].dump();
+    EXPECT_FALSE(Shows(after, "MainMenu")) << after["screens"].dump();
+    EXPECT_GT(Colours(at("video.png")), 4);
+}
+
+TEST_F(Binary, WithoutAVideoTheMenuOpensASecondAndAQuarterAfterTheEnd) {
+    fs::create_directories(dir / "data" / "GamePlay");
+    std::ofstream(dir / "data" / "GamePlay" / "Board.txt") << FullBoardSave(12);
+    std::ofstream(dir / "data" / "adnetwork.json") << R"({"rewarded": {"fill": 0.0}})";
+    auto at = [&](const char* name) { return (dir / name).string(); };
+    const std::string script = File("end.txt",
+                                    "pref Tutorial 1\npref GDPR_Consent 2\n"
+                                    "wait 7\ntap Play\nwait 1.1\n"
+                                    "dump " +
+                                        at("before.json") +
+                                        "\nwait 0.3\n"
+                                        "dump " +
+                                        at("after.json") + "\nquit\n");
+    const Result r = RunCommand(Game("--headless --script " + script));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto before = ReadJson(at("before.json")), after = ReadJson(at("after.json"));
+    EXPECT_FALSE(Shows(before, "MainMenu")) << before["screens"].dump();
+    EXPECT_FALSE(Shows(before, "GameOverConfirm")) << before["screens"].dump();
+    EXPECT_TRUE(Shows(after, "MainMenu")) << after["screens"].dump();
+    EXPECT_EQ(after["bestScore"].get<int>(), 12);
+}
+
 }  // namespace
