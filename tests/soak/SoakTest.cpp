@@ -72,7 +72,11 @@ private:
     bool PlayOn() {
         int lastScore = r_.DumpState()["score"].get<int>();
         for (int guard = 0; guard < 2000; ++guard) {
-            if (!StepUntil([] { return !Application::takeoverActive(); }, 60 * 60)) {
+            // A full-screen ad may come in front as a game starts; the player closes it once it lets them.
+            if (!StepUntil([&] {
+                    if (Application::takeoverActive() && r_.FindButton("Close")) r_.Tap("Close");
+                    return !Application::takeoverActive();
+                }, 60 * 60)) {
                 Fail("a full-screen view stayed in front for a minute");
                 return false;
             }
@@ -133,25 +137,26 @@ private:
     }
 
     bool StartFromMenu() {
-        // Consent first where it is asked, then the play button.
-        const bool menu = StepUntil([&] {
-            if (r_.FindButton("Accept")) r_.Tap("Accept");
-            if (r_.FindButton("Close")) r_.Tap("Close");  // a full-screen ad between games
-            if (r_.FindButton("NoBtn")) r_.Tap("NoBtn");  // the rating prompt: not now
-            return r_.FindButton("Play") != nullptr && !r_.FindButton("Close");
-        }, 60 * 30);
-        if (!menu) {
-            Fail("no play button on the main menu");
-            return false;
+        // Consent first where it is asked, ads and the rating prompt out of the way, then the play button. An ad
+        // may still come in front just as the finger goes down: then the tap is lost and the player tries again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const bool menu = StepUntil([&] {
+                if (r_.FindButton("Accept")) r_.Tap("Accept");
+                if (r_.FindButton("Close")) r_.Tap("Close");  // a full-screen ad between games
+                if (r_.FindButton("NoBtn")) r_.Tap("NoBtn");  // the rating prompt: not now
+                return r_.FindButton("Play") != nullptr && !r_.FindButton("Close") && !Application::takeoverActive();
+            }, 60 * 30);
+            if (!menu) {
+                Fail("no play button on the main menu");
+                return false;
+            }
+            r_.Step(60);  // as a player does: the menu's buttons slide in first
+            if (Application::takeoverActive() || r_.FindButton("Close") || !r_.Tap("Play")) continue;
+            if (StepUntil([&] { return r_.InputAllowed() && TrayCount() == 3 && !r_.FindButton("Play"); }, 60 * 5))
+                return true;
         }
-        r_.Step(60);  // as a player does: the menu's buttons slide in first
-        if (!r_.Tap("Play")) {
-            Fail("the play button went away");
-            return false;
-        }
-        const bool dealt = StepUntil([&] { return r_.InputAllowed() && TrayCount() == 3; }, 60 * 5);
-        if (!dealt) Fail("no tray dealt after play");
-        return dealt;
+        Fail("no tray dealt after play");
+        return false;
     }
 
     // After the end: sometimes take the continue offer, else let it go, and wait for the menu.
