@@ -1,11 +1,14 @@
 #!/bin/sh
 # Fuzzes every reader of outside input for a bounded time each.
 #   scripts/fuzz.sh [seconds-per-target] [target ...]      (default 20 s, every target)
+#   scripts/fuzz.sh --ci                                   (the CI run: 20 s each)
 # Builds the "fuzz" preset (clang++-14) in build/fuzz. Seeds come from fuzz/corpus/<target>/ and are only read;
 # new inputs go to a scratch folder. A crashing input is kept as build/fuzz/artifacts/<target>-crash-*.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
+[ "$seconds" = "--ci" ] && seconds=20
+case "$seconds" in *[!0-9]*) echo "fuzz.sh: seconds must be a whole number, not '$seconds'" >&2; exit 2 ;; esac
 [ $# -gt 0 ] && shift
 build="$root/build/fuzz"
 cd "$root"
