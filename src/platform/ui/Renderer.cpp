@@ -1,6 +1,7 @@
 #include "platform/ui/Renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Camera.h"
@@ -11,24 +12,33 @@ namespace zumlo {
 
 namespace {
 
-void collect(const GameObject* o, DrawList& out) {
+// `chain`: for each ancestor, root first, the alpha its first widget passes down (1 when it has none or that
+// widget is switched off), so a widget's final alpha is computed as Widget::finalAlpha does, without looking
+// the ancestors' widgets up again for every widget.
+void collect(const GameObject* o, DrawList& out, std::vector<float>& chain) {
     if (!o->activeSelf() || o->destroyPending() || o->isTemplate()) return;
     const Transform& t = o->transform;
+    float passDown = 1;
+    bool firstWidget = true;
     for (auto& c : o->components()) {
-        if (!c->enabled() || c->destroyPending) continue;
-        if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
-            p->AppendDrawItems(out, 0);
+        if (c->destroyPending) continue;
+        auto* w = dynamic_cast<const Widget*>(c.get());
+        if (w && firstWidget) {
+            firstWidget = false;
+            if (w->enabled()) passDown = w->color.a;
+        }
+        if (!c->enabled()) continue;
+        if (!w) {
+            if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) p->AppendDrawItems(out, 0);
             continue;
         }
-        auto* w = dynamic_cast<const Widget*>(c.get());
-        if (!w) continue;
         DrawItem d;
-        if (auto* s = dynamic_cast<const Sprite*>(w)) {
+        if (auto* s = w->asSprite()) {
             if (s->spriteName.empty()) continue;
             d.kind = DrawItem::Kind::Sprite;
             d.spriteName = s->spriteName;
             d.fillAmount = s->fillAmount();
-        } else if (auto* l = dynamic_cast<const Label*>(w)) {
+        } else if (auto* l = w->asLabel()) {
             if (l->text.empty()) continue;
             d.kind = DrawItem::Kind::Label;
             d.text = l->text;
@@ -44,24 +54,29 @@ void collect(const GameObject* o, DrawList& out) {
         d.height = w->height * s.y;
         d.angle = t.worldAngleZ();
         d.color = w->color;
-        d.color.a = w->finalAlpha();
+        float alpha = w->color.a;
+        for (size_t i = chain.size(); i-- > 0;) alpha *= chain[i];
+        d.color.a = alpha;
         if (d.color.a <= 0.001f || d.width == 0 || d.height == 0) continue;
         d.depth = w->depth;
         out.items.push_back(std::move(d));
     }
-    for (Transform* ch : t.children()) collect(ch->gameObject(), out);
+    chain.push_back(passDown);
+    for (Transform* ch : t.children()) collect(ch->gameObject(), out, chain);
+    chain.pop_back();
 }
 
 }  // namespace
 
 void BuildDrawList(const Scene& scene, DrawList& out) {
     out.items.clear();
+    std::vector<float> chain;
     if (Camera* cam = Camera::main()) {
         out.orthographicSize = cam->orthographicSize;
         out.clearColor = cam->backgroundColor;
     }
     for (auto& o : scene.objects())
-        if (!o->transform.parent() && !o->isTemplate()) collect(o.get(), out);
+        if (!o->transform.parent() && !o->isTemplate()) collect(o.get(), out, chain);
     std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 }
 

@@ -7,6 +7,9 @@
 
 namespace zumlo {
 
+class Sprite;
+class Label;
+
 // Something drawn: a sprite or a label. Its alpha multiplies the alpha of the widgets below it.
 class Widget : public Component {
 public:
@@ -17,12 +20,16 @@ public:
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
     float finalAlpha() const;
+    // What kind of widget this is, without a type test.
+    virtual const Sprite* asSprite() const { return nullptr; }
+    virtual const Label* asLabel() const { return nullptr; }
 };
 
 class Sprite : public Behaviour<Sprite, Widget> {
 public:
     std::string spriteName;  // "" draws nothing (the sprite only fades what lies below it)
     float fillAmount() const { return fill_; }
+    const Sprite* asSprite() const override { return this; }
     void setFillAmount(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
 
 private:
@@ -35,6 +42,7 @@ public:
     int fontSize = 30;  // local units
     bool bold = true;
     TextAlign align = TextAlign::Center;  // the box is `width` wide
+    const Label* asLabel() const override { return this; }
 };
 
 }  // namespace zumlo
