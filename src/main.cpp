@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
 
     RunnerOptions run;
     run.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
-    run.seed = opts.seedGiven ? opts.seed
-                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.seed =
+        opts.seedGiven ? opts.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     run.width = opts.width;
     run.height = opts.height;
     run.tutorialDone = false;  // a real run keeps what the player's preferences say

@@ -25,7 +25,7 @@ struct RunnerOptions {
     // Where the consent check looks the country up. By default a closed local port: the lookup fails at
     // once and the game takes its fallback, so no run of the tests reaches the outside network.
     std::string countryLookupUrl = "http://127.0.0.1:9/json";
-    std::string resourcesDir;          // "" = the source tree's resources/
+    std::string resourcesDir;  // "" = the source tree's resources/
     bool echoLog = false;
 };
 

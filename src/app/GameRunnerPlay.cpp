@@ -8,7 +8,6 @@
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/InputManager.h"
-#include "presentation/PrefKeys.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
@@ -18,6 +17,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 
@@ -52,10 +52,12 @@ bool GameRunner::InputAllowed() const { return InputManager::instance && InputMa
 
 bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
     // Let a dealt shape finish sliding into its slot first.
-    WaitUntil([&] {
-        GameObject* s = TrayShape(slot);
-        return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
-    }, 1.0f);
+    WaitUntil(
+        [&] {
+            GameObject* s = TrayShape(slot);
+            return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
+        },
+        1.0f);
     GameObject* shapeObj = TrayShape(slot);
     if (!shapeObj) return false;
     Ref<GameObject> shape(shapeObj);
@@ -102,9 +104,11 @@ nlohmann::json GameRunner::DumpState() const {
             GridElement* cell = GridManager::GridArray[r][col];
             if (!cell) continue;
             const Vec3 at = ctx_->uiRoot->transform.InverseTransformPoint(cell->transform().position());
-            cells.push_back({{"row", cell->row_no}, {"col", cell->col_no}, {"x", std::lround(at.x)}, {"y", std::lround(at.y)}});
+            cells.push_back(
+                {{"row", cell->row_no}, {"col", cell->col_no}, {"x", std::lround(at.x)}, {"y", std::lround(at.y)}});
             if (cell->TileValue() != 0)
-                board.push_back({{"row", static_cast<int>(r)}, {"col", static_cast<int>(col)}, {"number", cell->TileValue()}});
+                board.push_back(
+                    {{"row", static_cast<int>(r)}, {"col", static_cast<int>(col)}, {"number", cell->TileValue()}});
         }
     state["board"] = board;
     state["cells"] = cells;

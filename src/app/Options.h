@@ -8,8 +8,8 @@ namespace zumlo {
 struct Options {
     bool headless = false;
     bool help = false;
-    std::string dataDir;     // "" = the platform's folder for this game's data
-    uint64_t seed = 0;       // 0 = from the clock
+    std::string dataDir;  // "" = the platform's folder for this game's data
+    uint64_t seed = 0;    // 0 = from the clock
     bool seedGiven = false;
     std::string script;      // play script, see Script.h
     std::string screenshot;  // PNG written when the run ends

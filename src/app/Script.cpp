@@ -83,7 +83,8 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             // A release may leave out where: it lets go where the pointer is.
             const bool bare = words.size() == 1 && c.kind == ScriptCommand::Kind::Release;
             c.atPointer = bare;
-            if (!bare && (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y)))
+            if (!bare &&
+                (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y)))
                 return fail(w + (c.kind == ScriptCommand::Kind::Release ? " takes two coordinates x y, or none"
                                                                         : " takes two coordinates x y"));
         } else if (w == "tap") {

@@ -15,9 +15,9 @@ class GameRunner;
 struct ScriptCommand {
     enum class Kind { Wait, Press, Move, Release, Tap, Drag, Pref, Screenshot, Dump, Quit };
     Kind kind = Kind::Wait;
-    float x = 0, y = 0;     // press, move, release; wait: x = seconds
+    float x = 0, y = 0;  // press, move, release; wait: x = seconds
     int slot = 0, row = 0, col = 0, value = 0;
-    std::string text;       // tap: target; pref: key; screenshot, dump: file
+    std::string text;        // tap: target; pref: key; screenshot, dump: file
     bool atPointer = false;  // release without a position
     bool noWait = false;     // drag: go on at once after the drop
     int line = 0;

@@ -27,24 +27,21 @@ TEST_P(OptionsTable, AcceptsGoodAndNamesBad) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, OptionsTable,
-    ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--headless", "--seed", "42"}, true, ""},
-                      OptionCase{{"--size", "720x1280", "--seconds", "0.5"}, true, ""},
-                      OptionCase{{"--bogus"}, false, "unknown option '--bogus'"},
-                      OptionCase{{"--country-lookup", "http://127.0.0.1:9/json"}, true, ""},
-                      OptionCase{{"--country-lookup", "file:///etc/passwd"}, false, "http:// or https://"},
-                      OptionCase{{"--seed"}, false, "--seed needs"},
-                      OptionCase{{"--seed", "-3"}, false, "whole number"},
-                      OptionCase{{"--seed", "12abc"}, false, "whole number"},
-                      OptionCase{{"--seconds", "nan"}, false, "--seconds"},
-                      OptionCase{{"--size", "100x100"}, false, "--size"},
-                      OptionCase{{"--size", "540x960x2"}, false, "--size"},
-                      OptionCase{{"--data-dir"}, false, "--data-dir needs"},
-                      OptionCase{{"--script", ""}, false, "--script needs"}));
+    ::testing::Values(
+        OptionCase{{}, true, ""}, OptionCase{{"--headless", "--seed", "42"}, true, ""},
+        OptionCase{{"--size", "720x1280", "--seconds", "0.5"}, true, ""},
+        OptionCase{{"--bogus"}, false, "unknown option '--bogus'"},
+        OptionCase{{"--country-lookup", "http://127.0.0.1:9/json"}, true, ""},
+        OptionCase{{"--country-lookup", "file:///etc/passwd"}, false, "http:// or https://"},
+        OptionCase{{"--seed"}, false, "--seed needs"}, OptionCase{{"--seed", "-3"}, false, "whole number"},
+        OptionCase{{"--seed", "12abc"}, false, "whole number"}, OptionCase{{"--seconds", "nan"}, false, "--seconds"},
+        OptionCase{{"--size", "100x100"}, false, "--size"}, OptionCase{{"--size", "540x960x2"}, false, "--size"},
+        OptionCase{{"--data-dir"}, false, "--data-dir needs"}, OptionCase{{"--script", ""}, false, "--script needs"}));
 
 TEST(CommandLine, ValuesReachTheOptions) {
     Options o;
-    ASSERT_TRUE(ParseOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "7", "--size", "600x1000",
-                              "--screenshot", "a.png", "--dump-state", "s.json"},
+    ASSERT_TRUE(ParseOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "7", "--size", "600x1000", "--screenshot",
+                              "a.png", "--dump-state", "s.json"},
                              o, nullptr));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -79,30 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptCase{"", true, ""}, ScriptCase{"# only a comment\n\n   \n", true, ""},
                       ScriptCase{"wait 1\ntap Play\ndrag 0 2 3\nquit\n", true, ""},
                       ScriptCase{"wait 1\nfly 3\n", false, "line 2: unknown command 'fly'"},
-                      ScriptCase{"wait soon\n", false, "line 1: wait"},
-                      ScriptCase{"wait -1\n", false, "line 1: wait"},
-                      ScriptCase{"wait 1e9\n", false, "line 1: wait"},
-                      ScriptCase{"press 1\n", false, "line 1: press"},
-                      ScriptCase{"move 1 2 3\n", false, "line 1: move"},
-                      ScriptCase{"press 1 2\nrelease\n", true, ""},
-                      ScriptCase{"release 4\n", false, "line 1: release"},
-                      ScriptCase{"tap\n", false, "line 1: tap"},
+                      ScriptCase{"wait soon\n", false, "line 1: wait"}, ScriptCase{"wait -1\n", false, "line 1: wait"},
+                      ScriptCase{"wait 1e9\n", false, "line 1: wait"}, ScriptCase{"press 1\n", false, "line 1: press"},
+                      ScriptCase{"move 1 2 3\n", false, "line 1: move"}, ScriptCase{"press 1 2\nrelease\n", true, ""},
+                      ScriptCase{"release 4\n", false, "line 1: release"}, ScriptCase{"tap\n", false, "line 1: tap"},
                       ScriptCase{"drag 3 0 0\n", false, "line 1: drag"},
                       ScriptCase{"drag 0 6 0\n", false, "line 1: drag"},
-                      ScriptCase{"drag 0 0\n", false, "line 1: drag"},
-                      ScriptCase{"drag 0 1 2 nowait\n", true, ""},
+                      ScriptCase{"drag 0 0\n", false, "line 1: drag"}, ScriptCase{"drag 0 1 2 nowait\n", true, ""},
                       ScriptCase{"drag 0 1 2 later\n", false, "line 1: drag"},
                       ScriptCase{"pref Volume loud\n", false, "line 1: pref"},
                       ScriptCase{"pref Volume 99999999999\n", false, "line 1: pref"},
                       ScriptCase{"screenshot\n", false, "line 1: screenshot"},
-                      ScriptCase{"quit now\n", false, "line 1: quit"},
-                      ScriptCase{"wait 1\r\nquit\r\n", true, ""}));
+                      ScriptCase{"quit now\n", false, "line 1: quit"}, ScriptCase{"wait 1\r\nquit\r\n", true, ""}));
 
 TEST(Scripts, ReadsEveryCommandWithItsArguments) {
     std::vector<ScriptCommand> out;
-    ASSERT_TRUE(ParseScript("wait 0.5 # settle\npress -10 20.5\ntap New Game\ndrag 1 4 5\npref Volume 0\n"
-                            "screenshot my shot.png\ndump s.json\nquit\n",
-                            out, nullptr));
+    ASSERT_TRUE(
+        ParseScript("wait 0.5 # settle\npress -10 20.5\ntap New Game\ndrag 1 4 5\npref Volume 0\n"
+                    "screenshot my shot.png\ndump s.json\nquit\n",
+                    out, nullptr));
     ASSERT_EQ(out.size(), 8u);
     EXPECT_FLOAT_EQ(out[0].x, 0.5f);
     EXPECT_EQ(out[1].kind, ScriptCommand::Kind::Press);
