@@ -8,12 +8,12 @@
 #include "pieces/TileManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
-#include "presentation/AudioClip_Manager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/AudioClip_Manager.h"
 
 namespace zumlo {
 
@@ -356,18 +356,13 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
     }
     _states = static_cast<States>(static_cast<int32_t>(m.required) + 1);
     switch (_msgCode) {
-        case 2:
-            Invoke("setMsg3", 2);
-            break;
-        case 3:
-            Invoke("setMsg4", _duration);
-            break;
+        case 2: Invoke("setMsg3", 2); break;
+        case 3: Invoke("setMsg4", _duration); break;
         case 4:
             _timer = 0;
             Invoke("startUpdate", _duration);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

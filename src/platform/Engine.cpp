@@ -70,8 +70,8 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     backend_.Present(frame_, changed);
     ++framesDrawn_;
     // Sleep until input only when the picture has settled and no delayed call is due soon.
-    const bool idle = !forceRedraw_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) && !Application::takeoverActive() &&
-                      !Application::keptAwake() &&
+    const bool idle = !forceRedraw_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
+                      !Application::takeoverActive() && !Application::keptAwake() &&
                       scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
     backend_.WaitForNextFrame(Application::targetFrameRate, idle);
 }

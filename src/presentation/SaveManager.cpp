@@ -129,7 +129,8 @@ const nlohmann::json* arrayMember(const nlohmann::json& doc, const char* name, s
 }
 
 // Element `i` of `array` when it is an object, or nullptr (and `error`).
-const nlohmann::json* objectElement(const nlohmann::json& array, size_t i, const std::string& where, std::string& error) {
+const nlohmann::json* objectElement(const nlohmann::json& array, size_t i, const std::string& where,
+                                    std::string& error) {
     const nlohmann::json& e = array[i];
     if (!e.is_object()) {
         error = where + "is not an object";
@@ -191,7 +192,8 @@ std::optional<std::string> SaveManager::Unscramble(const std::string& text, std:
     return toUtf8(units);
 }
 
-void SaveManager::CreateFile(const std::string& _folderName, const std::string& _fileName, const std::string& _content) {
+void SaveManager::CreateFile(const std::string& _folderName, const std::string& _fileName,
+                             const std::string& _content) {
     const std::string folder = Application::persistentDataPath + "/" + _folderName;
     if (!Files::DirectoryExists(folder) && !Files::CreateDirectory(folder)) {
         Log::Write("cannot save the game: folder " + folder + " cannot be created");
@@ -339,7 +341,8 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
         }
         const int tiles = ShapeTileCount(static_cast<ShapeType>(s.Shape));
         if (static_cast<int>(s.numbers.size()) < tiles) {
-            why = where + "has " + std::to_string(s.numbers.size()) + " numbers for " + std::to_string(tiles) + " tiles";
+            why =
+                where + "has " + std::to_string(s.numbers.size()) + " numbers for " + std::to_string(tiles) + " tiles";
             return fail();
         }
         game.ShapeArray.push_back(std::move(s));
@@ -375,7 +378,8 @@ std::optional<int> SaveManager::ReadSavedScore() {
     return game->Score;
 }
 
-void SaveManager::KeepDamagedFile(const std::string& _folderName, const std::string& _fileName, const std::string& why) {
+void SaveManager::KeepDamagedFile(const std::string& _folderName, const std::string& _fileName,
+                                  const std::string& why) {
     const std::string path = FilePath(_folderName, _fileName);
     const std::string aside = Files::KeepAside(path, "damaged");
     if (aside.empty()) {

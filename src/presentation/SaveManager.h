@@ -68,7 +68,8 @@ public:
     // and checks it against a board of `gridLength`: members present with the right types, cells on the board
     // and not repeated, kinds 0..9, enough numbers for every tile, at most three shapes. Nothing (and `error`)
     // when it cannot be used.
-    static std::optional<SavedGame> ParseDocument(const std::string& json, int gridLength, std::string* error = nullptr);
+    static std::optional<SavedGame> ParseDocument(const std::string& json, int gridLength,
+                                                  std::string* error = nullptr);
 
     // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged.
     static std::optional<SavedGame> ReadSavedGame(int gridLength, std::string* error = nullptr);

@@ -69,10 +69,14 @@ bool SceneValues::ParseColour(const std::string& t, Color32& out) {
         for (size_t k = i; k < i + 2; ++k) {
             const char c = t[k];
             x <<= 4;
-            if (c >= '0' && c <= '9') x |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') x |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') x |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                x |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                x |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                x |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
         }
         v = static_cast<uint8_t>(x);
         return true;
@@ -89,7 +93,8 @@ Color32 SceneValues::Colour(const std::string& section, const std::string& key, 
     const auto* v = find(section, key);
     if (!v) return def;
     Color32 c;
-    if (!v->is_string() || !ParseColour(v->get<std::string>(), c)) return complain(section, key, "is not a colour like #rrggbb"), def;
+    if (!v->is_string() || !ParseColour(v->get<std::string>(), c))
+        return complain(section, key, "is not a colour like #rrggbb"), def;
     return c;
 }
 
@@ -97,21 +102,24 @@ std::vector<Color32> SceneValues::Colours(const std::string& section, const std:
                                           const std::vector<Color32>& def, size_t minCount) const {
     const auto* v = find(section, key);
     if (!v) return def;
-    if (!v->is_array() || v->size() < minCount) return complain(section, key, "needs at least " + std::to_string(minCount) + " colours"), def;
+    if (!v->is_array() || v->size() < minCount)
+        return complain(section, key, "needs at least " + std::to_string(minCount) + " colours"), def;
     std::vector<Color32> out;
     for (auto& e : *v) {
         Color32 c;
-        if (!e.is_string() || !ParseColour(e.get<std::string>(), c)) return complain(section, key, "holds something that is not a colour"), def;
+        if (!e.is_string() || !ParseColour(e.get<std::string>(), c))
+            return complain(section, key, "holds something that is not a colour"), def;
         out.push_back(c);
     }
     return out;
 }
 
-std::vector<float> SceneValues::Floats(const std::string& section, const std::string& key, const std::vector<float>& def,
-                                       size_t count, float min, float max) const {
+std::vector<float> SceneValues::Floats(const std::string& section, const std::string& key,
+                                       const std::vector<float>& def, size_t count, float min, float max) const {
     const auto* v = find(section, key);
     if (!v) return def;
-    if (!v->is_array() || v->size() != count) return complain(section, key, "needs exactly " + std::to_string(count) + " numbers"), def;
+    if (!v->is_array() || v->size() != count)
+        return complain(section, key, "needs exactly " + std::to_string(count) + " numbers"), def;
     std::vector<float> out;
     for (auto& e : *v) {
         if (!e.is_number()) return complain(section, key, "holds something that is not a number"), def;

@@ -25,7 +25,10 @@ void Log::Write(const std::string& line) {
 bool Log::Contains(const std::string& line) { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
 
 void Log::SetFile(const std::string& path) {
-    if (path.empty()) { file().reset(); return; }
+    if (path.empty()) {
+        file().reset();
+        return;
+    }
     file() = std::make_unique<std::ofstream>(path, std::ios::app);
 }
 

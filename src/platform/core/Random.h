@@ -9,7 +9,7 @@ namespace zumlo {
 class Random {
 public:
     static void Seed(uint64_t seed);
-    static float value();                     // uniform in [0, 1], both ends included
+    static float value();                      // uniform in [0, 1], both ends included
     static float Range(float min, float max);  // uniform in [min, max]
     static int RangeInt(int min, int maxExclusive);
     static Vec3 insideUnitSphere();

@@ -241,8 +241,7 @@ void Scene::flushDestroyed() {
     if (!any) return;
     std::erase_if(components_, [](Component* c) { return !c->alive(); });
     for (auto& o : objects_)
-        if (o->alive())
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+        if (o->alive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
 }
 

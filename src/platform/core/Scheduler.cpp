@@ -10,8 +10,8 @@
 namespace zumlo {
 
 void Scheduler::Request(Component* target, const std::string& name, float delay) {
-    entries_.push_back({Ref<Component>(target), name, Time::timeAsDouble + std::max(0.0f, delay), Time::frameCount,
-                        nextSeq_++});
+    entries_.push_back(
+        {Ref<Component>(target), name, Time::timeAsDouble + std::max(0.0f, delay), Time::frameCount, nextSeq_++});
 }
 
 double Scheduler::nextDue() const {

@@ -18,7 +18,12 @@ struct Time {
         time = static_cast<float>(timeAsDouble);
         ++frameCount;
     }
-    static void Reset() { deltaTime = smoothDeltaTime = 0; timeAsDouble = 0; time = 0; frameCount = 0; }
+    static void Reset() {
+        deltaTime = smoothDeltaTime = 0;
+        timeAsDouble = 0;
+        time = 0;
+        frameCount = 0;
+    }
 };
 
 }  // namespace zumlo

@@ -1,12 +1,12 @@
 #include "platform/device/Application.h"
 
-#include "platform/Backend.h"
 #include <algorithm>
 #include <vector>
+#include "platform/Backend.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 
 namespace zumlo {

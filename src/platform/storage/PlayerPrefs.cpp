@@ -63,7 +63,8 @@ void PlayerPrefs::save() {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : values_) doc[k] = v;
     std::string error;
-    if (!Files::WriteAtomic(path_, doc.dump(1), &error)) Log::Write("cannot save preferences to " + path_ + ": " + error);
+    if (!Files::WriteAtomic(path_, doc.dump(1), &error))
+        Log::Write("cannot save preferences to " + path_ + ": " + error);
 }
 
 }  // namespace zumlo

@@ -18,7 +18,7 @@ float Bump(float t) { return std::sin(t * 3.14159265f); }
 
 Curve ByName(const std::string& name) {
     static const std::unordered_map<std::string, Curve> table = {
-        {"linear", Linear}, {"easeIn", EaseIn}, {"easeOut", EaseOut},
+        {"linear", Linear},       {"easeIn", EaseIn},           {"easeOut", EaseOut},
         {"easeInOut", EaseInOut}, {"easeOutBack", EaseOutBack}, {"bump", Bump},
     };
     auto it = table.find(name);

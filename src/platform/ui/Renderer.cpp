@@ -77,7 +77,8 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     }
     for (auto& o : scene.objects())
         if (!o->transform.parent() && !o->isTemplate()) collect(o.get(), out, chain);
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(out.items.begin(), out.items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 }
 
 bool SameFrame(const DrawList& a, const DrawList& b) {
@@ -85,9 +86,9 @@ bool SameFrame(const DrawList& a, const DrawList& b) {
         return false;
     for (size_t i = 0; i < a.items.size(); ++i) {
         const DrawItem &x = a.items[i], &y = b.items[i];
-        if (x.kind != y.kind || x.x != y.x || x.y != y.y || x.width != y.width || x.height != y.height || x.angle != y.angle ||
-            !(x.color == y.color) || x.fillAmount != y.fillAmount || x.depth != y.depth || x.fontSize != y.fontSize || x.align != y.align ||
-            x.spriteName != y.spriteName || x.text != y.text)
+        if (x.kind != y.kind || x.x != y.x || x.y != y.y || x.width != y.width || x.height != y.height ||
+            x.angle != y.angle || !(x.color == y.color) || x.fillAmount != y.fillAmount || x.depth != y.depth ||
+            x.fontSize != y.fontSize || x.align != y.align || x.spriteName != y.spriteName || x.text != y.text)
             return false;
     }
     return true;
