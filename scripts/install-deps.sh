@@ -2,7 +2,7 @@
 # Installs the Debian packages Zumlo builds and tests with. Safe to run again:
 # it only calls apt-get when something is missing.
 set -e
-PACKAGES="g++ cmake ninja-build pkg-config clang libclang-rt-14-dev \
+PACKAGES="g++ cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev \

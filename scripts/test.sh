@@ -1,11 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test: the test suite, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzzing runs of every outside-input reader.
+# Installs what is missing, checks the formatting, builds everything and runs every test: the test suite, the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzzing runs of every reader of
+# outside input.
 # ZUMLO_QUICK=1 skips the sanitizer and fuzz stages (for a fast local loop).
 set -e
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 JOBS="${JOBS:-$(nproc)}"
+
+echo "== formatting"
+scripts/check-format.sh
 
 echo "== tests"
 cmake --preset debug >/dev/null
