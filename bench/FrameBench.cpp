@@ -14,15 +14,6 @@
 namespace zumlo::bench {
 namespace {
 
-// 34 tiles, the two top-right cells free; no line makes 10 and not every line is over 10, so the game goes on.
-std::vector<Tile> FullBoard() {
-    std::vector<Tile> tiles;
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c)
-            if (!(r == 5 && c >= 4)) tiles.push_back({r, c, (r == c) ? 2 : 1});
-    return tiles;
-}
-
 void BM_BusyFrame(benchmark::State& state) {
     BenchGame game;
     GameRunner& r = game.runner();
