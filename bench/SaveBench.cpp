@@ -9,13 +9,6 @@
 namespace zumlo::bench {
 namespace {
 
-std::vector<Tile> FullBoard() {
-    std::vector<Tile> tiles;
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c)
-            if (!(r == 5 && c >= 4)) tiles.push_back({r, c, (r == c) ? 2 : 1});
-    return tiles;
-}
 const std::vector<Shape> kTray = {{9, {1, 2, 3, 1}}, {5, {2, 1, 4}}, {1, {1, 2}}};
 
 void BM_SaveFullBoard(benchmark::State& state) {
