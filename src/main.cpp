@@ -10,10 +10,8 @@
 #include "app/GameRunner.h"
 #include "app/Options.h"
 #include "app/Script.h"
-#if __has_include("platform/sdl/SdlBackend.h")
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
-#define ZUMLO_HAVE_WINDOW 1
-#endif
 
 using namespace zumlo;
 
@@ -74,11 +72,11 @@ int main(int argc, char** argv) {
     run.countryLookupUrl = opts.countryLookup;  // "" = the settings asset's address
     run.echoLog = true;
 
+    Log::SetEcho(true);  // the window's own start-up lines too
     std::unique_ptr<GameRunner> game;
     if (opts.headless) {
         game = std::make_unique<GameRunner>(run);
     } else {
-#ifdef ZUMLO_HAVE_WINDOW
         SdlBackendOptions window;
         window.width = opts.width;
         window.height = opts.height;
@@ -89,10 +87,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         game = std::make_unique<GameRunner>(run, std::move(frontEnd));
-#else
-        std::fprintf(stderr, "zumlo: this build has no window front end; use --headless\n");
-        return 1;
-#endif
     }
 
     // A script ends the run when it ends; without one, a window plays until closed and a headless run for
