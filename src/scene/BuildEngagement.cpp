@@ -1,4 +1,5 @@
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
 
 #include <algorithm>
 
@@ -20,24 +21,12 @@ namespace {
 constexpr const char* kSection = "engagement";
 
 Sprite* AddSprite(GameObject* go, const std::string& name, float w, float h, int depth, Color32 colour) {
-    auto* s = go->AddComponent<Sprite>();
-    s->spriteName = name;
-    s->width = w;
-    s->height = h;
-    s->depth = depth;
-    s->color = Color::From(colour);
-    return s;
+    return zumlo::AddSprite(go, name, w, h, Color::From(colour), depth);
 }
 
 Label* AddLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                 int depth, Color32 colour) {
-    GameObject* go = scene.CreateObject(name, parent);
-    auto* l = go->AddComponent<Label>();
-    l->text = text;
-    l->fontSize = fontSize;
-    l->depth = depth;
-    l->color = Color::From(colour);
-    return l;
+    return zumlo::AddLabel(scene.CreateObject(name, parent), text, fontSize, Color::From(colour), depth);
 }
 
 // A button: its sprite, a collider the size of the sprite (never below thumb size) and a label or icon.

@@ -23,6 +23,7 @@
 #include "presentation/ShakeEffect.h"
 #include "presentation/SlidingButtons.h"
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
 
 namespace zumlo {
 
@@ -39,9 +40,6 @@ constexpr int kGameOverDepth = 140;
 constexpr int kPauseDepth = 160;
 constexpr int kCelebrationDepth = 190;
 constexpr int kGameBGDepth = -100;
-
-// Screens cover any phone shape: wider than the widest and taller than the tallest supported screen.
-constexpr float kCoverWidth = 1400, kCoverHeight = 2400;
 
 // The theme tables, used when themes.json is missing or damaged. Entries 0, 2, 3, 7, 8, 10, 11, 12, 13 and
 // 14 are the themes the buttons cycle through; 1, 4, 5, 6 and 9 are spare themes.
@@ -117,19 +115,11 @@ struct Builder {
     const Style& style;
 
     GameObject* Object(GameObject* parent, const std::string& name, Vec3 pos) {
-        GameObject* o = scene.CreateObject(name, parent);
-        o->transform.localPosition = pos;
-        return o;
+        return AddObject(scene, parent, name, pos);
     }
 
     Sprite* SpriteOn(GameObject* o, const std::string& spriteName, float w, float h, Color colour, int depth) {
-        auto* s = o->AddComponent<Sprite>();
-        s->spriteName = spriteName;
-        s->width = w;
-        s->height = h;
-        s->color = colour;
-        s->depth = depth;
-        return s;
+        return AddSprite(o, spriteName, w, h, colour, depth);
     }
 
     Sprite* SpriteObject(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w,
@@ -139,12 +129,7 @@ struct Builder {
 
     Label* LabelObject(GameObject* parent, const std::string& name, const std::string& text, Vec3 pos, int fontSize,
                        Color colour, int depth, bool bold = true) {
-        auto* l = Object(parent, name, pos)->AddComponent<Label>();
-        l->text = text;
-        l->fontSize = fontSize;
-        l->color = colour;
-        l->depth = depth;
-        l->bold = bold;
+        Label* l = AddLabel(Object(parent, name, pos), text, fontSize, colour, depth, bold);
         l->width = 420;
         l->height = static_cast<float>(fontSize) * 1.3f;
         return l;
@@ -152,9 +137,7 @@ struct Builder {
 
     // A full-screen sprite that also swallows touches, so nothing under the screen is picked up.
     Sprite* Cover(GameObject* parent, const std::string& name, Color colour, int depth) {
-        Sprite* s = SpriteObject(parent, name, "rect", {0, 0, 0}, kCoverWidth, kCoverHeight, colour, depth);
-        s->gameObject()->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
-        return s;
+        return AddCover(scene, parent, name, colour, depth);
     }
 
     // A tappable sprite. Its collider lies in front of the cover it sits on.
@@ -163,12 +146,7 @@ struct Builder {
         pos.z -= 10;
         GameObject* o = Object(parent, name, pos);
         SpriteOn(o, spriteName, w, h, body, depth);
-        o->AddComponent<BoxCollider>()->size = {w, h, 10};
-        auto* b = o->AddComponent<Button>();
-        b->normalColor = body;
-        b->hoverColor = body;
-        b->pressedColor = pressed;
-        b->onClick.push_back(std::move(onClick));
+        MakeTappable(o, w, h, body, pressed, std::move(onClick));
         return o;
     }
 

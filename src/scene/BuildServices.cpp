@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
 #include "services/AdScreen.h"
 #include "services/Custom_IDN.h"
 #include "services/GDPR.h"
@@ -21,7 +22,6 @@ constexpr int kBannerDepth = 240;
 constexpr int kAdDepth = 300;
 
 // Wider and taller than any supported screen.
-constexpr float kCoverWidth = 1400, kCoverHeight = 2400;
 
 // Countries whose law asks for consent to personalised ads and analytics: the European Economic Area, the
 // United Kingdom and Switzerland.
@@ -47,54 +47,29 @@ struct Maker {
     Color colour(const char* key, Color32 def) const { return Color::From(v.Colour(kSection, key, def)); }
 
     GameObject* object(GameObject* parent, const std::string& name, Vec3 pos) const {
-        GameObject* o = scene.CreateObject(name, parent);
-        o->transform.localPosition = pos;
-        return o;
+        return AddObject(scene, parent, name, pos);
     }
     Sprite* sprite(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w,
                    float h, Color c, int depth) const {
-        auto* s = object(parent, name, pos)->AddComponent<Sprite>();
-        s->spriteName = spriteName;
-        s->width = w;
-        s->height = h;
-        s->color = c;
-        s->depth = depth;
-        return s;
+        return AddSprite(object(parent, name, pos), spriteName, w, h, c, depth);
     }
     Label* label(GameObject* parent, const std::string& name, const std::string& text, Vec3 pos, int size, Color c,
                  int depth, bool bold = true) const {
-        auto* l = object(parent, name, pos)->AddComponent<Label>();
-        l->text = text;
-        l->fontSize = size;
-        l->color = c;
-        l->depth = depth;
-        l->bold = bold;
+        Label* l = AddLabel(object(parent, name, pos), text, size, c, depth, bold);
         l->width = 440;
         l->height = size * 1.3f;
         return l;
     }
     // Swallows every touch under it.
     Sprite* cover(GameObject* parent, const std::string& name, Color c, int depth) const {
-        Sprite* s = sprite(parent, name, "rect", {0, 0, 0}, kCoverWidth, kCoverHeight, c, depth);
-        s->gameObject()->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
-        return s;
+        return AddCover(scene, parent, name, c, depth);
     }
     GameObject* button(GameObject* parent, const std::string& name, const std::string& text, Vec3 pos, float w, float h,
                        Color body, Color textColour, int depth, std::function<void()> onClick) const {
         pos.z -= 10;  // in front of the panel it sits on
         GameObject* o = object(parent, name, pos);
-        auto* s = o->AddComponent<Sprite>();
-        s->spriteName = "panel";
-        s->width = w;
-        s->height = h;
-        s->color = body;
-        s->depth = depth;
-        o->AddComponent<BoxCollider>()->size = {w, h, 10};
-        auto* b = o->AddComponent<Button>();
-        b->normalColor = body;
-        b->hoverColor = body;
-        b->pressedColor = {body.r * 0.85f, body.g * 0.85f, body.b * 0.85f, body.a};
-        b->onClick.push_back(std::move(onClick));
+        AddSprite(o, "panel", w, h, body, depth);
+        MakeTappable(o, w, h, body, {body.r * 0.85f, body.g * 0.85f, body.b * 0.85f, body.a}, std::move(onClick));
         if (!text.empty()) label(o, "Label", text, {0, 0, 0}, 30, textColour, depth + 1);
         return o;
     }

@@ -1,0 +1,53 @@
+#include "scene/SceneParts.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
+
+namespace zumlo {
+
+GameObject* AddObject(Scene& scene, GameObject* parent, const std::string& name, Vec3 localPosition) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform.localPosition = localPosition;
+    return o;
+}
+
+Sprite* AddSprite(GameObject* obj, const std::string& spriteName, float width, float height, Color colour, int depth) {
+    auto* s = obj->AddComponent<Sprite>();
+    s->spriteName = spriteName;
+    s->width = width;
+    s->height = height;
+    s->color = colour;
+    s->depth = depth;
+    return s;
+}
+
+Label* AddLabel(GameObject* obj, const std::string& text, int fontSize, Color colour, int depth, bool bold) {
+    auto* l = obj->AddComponent<Label>();
+    l->text = text;
+    l->fontSize = fontSize;
+    l->color = colour;
+    l->depth = depth;
+    l->bold = bold;
+    return l;
+}
+
+Button* MakeTappable(GameObject* obj, float colliderWidth, float colliderHeight, Color normal, Color pressed,
+                     std::function<void()> onClick) {
+    obj->AddComponent<BoxCollider>()->size = {colliderWidth, colliderHeight, 10};
+    auto* b = obj->AddComponent<Button>();
+    b->normalColor = normal;
+    b->hoverColor = normal;
+    b->pressedColor = pressed;
+    if (onClick) b->onClick.push_back(std::move(onClick));
+    return b;
+}
+
+Sprite* AddCover(Scene& scene, GameObject* parent, const std::string& name, Color colour, int depth) {
+    Sprite* s = AddSprite(AddObject(scene, parent, name, {0, 0, 0}), "rect", kCoverWidth, kCoverHeight, colour, depth);
+    s->gameObject()->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
+    return s;
+}
+
+}  // namespace zumlo
