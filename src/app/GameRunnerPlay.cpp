@@ -12,6 +12,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -135,6 +136,8 @@ nlohmann::json GameRunner::DumpState() const {
             for (Transform* ch : layer->transform.children())
                 if (Shown(ch->gameObject())) screens.push_back(ch->gameObject()->name);
     state["screens"] = screens;
+    // A full-screen view (an ad) in front of the game: the game stands still behind it.
+    state["fullScreenView"] = Application::takeoverActive();
 
     json buttons = json::array();
     for (auto& o : engine_->scene().objects())

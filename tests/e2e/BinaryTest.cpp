@@ -218,10 +218,11 @@ TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
                                     "wait 7\ntap Play\nwait 0.8\n"
                                     "dump " +
                                         at("offer.json") + "\nscreenshot " + at("offer.png") +
-                                        "\ntap Continue\nwait 0.5\n"
+                                        "\ntap Continue\nwait 0.3\n"
                                         "dump " +
                                         at("video.json") + "\nscreenshot " + at("video.png") +
-                                        "\nwait 1.5\ntap Close\nwait 1\n"
+                                        "\nwait 0.4\ndump " + at("video-later.json") +
+                                        "\nwait 1.2\ntap Close\nwait 1\n"
                                         "dump " +
                                         at("after.json") + "\nquit\n");
     const Result r = RunCommand(
@@ -230,12 +231,17 @@ TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
         Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto offer = ReadJson(at("offer.json")), video = ReadJson(at("video.json")),
-               after = ReadJson(at("after.json"));
-    ASSERT_FALSE(offer.is_discarded() || video.is_discarded() || after.is_discarded()) << r.output;
+               later = ReadJson(at("video-later.json")), after = ReadJson(at("after.json"));
+    ASSERT_FALSE(offer.is_discarded() || video.is_discarded() || later.is_discarded() || after.is_discarded())
+        << r.output;
     EXPECT_TRUE(Shows(offer, "GameOverConfirm")) << offer["screens"].dump();
     EXPECT_FALSE(offer["saveFile"].get<bool>());
-    // Half a second later the video plays and the game clock has stood still (but for opening it).
-    EXPECT_LT(video["time"].get<double>() - offer["time"].get<double>(), 0.2) << "the game ran under the video";
+    // The video plays in front of the game, and the game clock stands still for as long as it does. (How
+    // far the clock got while the tap opened it depends on how fast the machine draws its frames.)
+    EXPECT_TRUE(video["fullScreenView"].get<bool>());
+    EXPECT_TRUE(later["fullScreenView"].get<bool>());
+    EXPECT_EQ(later["time"].get<double>(), video["time"].get<double>()) << "the game ran under the video";
+    EXPECT_FALSE(after["fullScreenView"].get<bool>());
     EXPECT_TRUE(after["board"].empty()) << after["board"].dump();
     EXPECT_EQ(after["score"].get<int>(), 77);
     EXPECT_EQ(after["tray"].size(), 3u);
