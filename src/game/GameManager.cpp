@@ -27,15 +27,10 @@ void AllowInput() {
 }
 }  // namespace
 
-void GameManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void GameManager::Start() {
     Input::multiTouchEnabled = false;
     Screen::sleepTimeout = -1;
     Application::targetFrameRate = 60;
-    if (!_instance) _instance = this;
     Invoke("InitializeGame", 0.02f);
     if (!subscribed_) {
         subscribed_ = true;
@@ -50,7 +45,6 @@ void GameManager::OnDestroy() {
     // The handler points at this component: it must not outlive it.
     if (subscribed_) Custom_IDN::RewardedVideoAdComplete.Unsubscribe(subscription_);
     subscribed_ = false;
-    if (_instance == this) _instance = nullptr;
 }
 
 void GameManager::InitializeGame() {

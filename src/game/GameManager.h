@@ -9,7 +9,7 @@ enum class RewardedVideoAdPurpose;
 
 // The spine of a game: device settings at start-up, building the board once, starting, ending and
 // continuing a game, reporting level start and end.
-class GameManager : public Behaviour<GameManager> {
+class GameManager : public SharedBehaviour<GameManager> {
 public:
     static inline GameManager* _instance = nullptr;
 
@@ -18,7 +18,6 @@ public:
     int score = 0;         // running score; raised only by HUD_Manager::UpdateScoreLabel
     GameObject* UIroot = nullptr;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

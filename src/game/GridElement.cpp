@@ -1,7 +1,6 @@
 #include "game/GridElement.h"
 
 #include "pieces/TileElement.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "services/Custom_IDN.h"
@@ -72,11 +71,6 @@ const InvokeMap* GridElement::invokables() const {
     static const InvokeMap m =
         MakeInvokeMap<GridElement>({{"DestroyAfterDelay_Scale", &GridElement::DestroyAfterDelay_Scale}});
     return &m;
-}
-
-void GridElement::remap(const CloneMap& map) {
-    _collider = map.map(_collider);
-    _NumberTile = map.map(_NumberTile);
 }
 
 }  // namespace zumlo

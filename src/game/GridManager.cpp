@@ -18,15 +18,8 @@
 
 namespace zumlo {
 
-void GridManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void GridManager::OnDestroy() {
-    if (_instance == this) {
-        _instance = nullptr;
-        GridArray.clear();
-    }
+    if (_instance == this) GridArray.clear();
 }
 
 // ---- building and clearing the board ----

@@ -16,16 +16,11 @@
 namespace zumlo {
 
 void HUD_Manager::Awake() {
-    if (!_instance) _instance = this;
     if (_scoreLable) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
 }
 
 void HUD_Manager::Start() {
     if (_scoreLable && !_scoreTweenScale) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
-}
-
-void HUD_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 int HUD_Manager::CountUpValue(int from, int to, float counter) {

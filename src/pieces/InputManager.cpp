@@ -12,14 +12,6 @@
 
 namespace zumlo {
 
-void InputManager::Awake() {
-    if (!instance) instance = this;
-}
-
-void InputManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InputManager::Reset() { canTakeInput = true; }
 
 ControlType InputManager::CurrentControlType() {

@@ -19,7 +19,7 @@ struct Vec2f {
 };
 
 // One finger (or the primary mouse button): pick a tray shape up, carry it, drop it.
-class InputManager : public Behaviour<InputManager> {
+class InputManager : public SharedBehaviour<InputManager> {
 public:
     static inline InputManager* instance = nullptr;
 
@@ -35,8 +35,6 @@ public:
     static constexpr float kSmoothTime = 0.1f;
     static constexpr float kCarryDepth = -100.0f;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
     void Reset();
 

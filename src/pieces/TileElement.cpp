@@ -6,7 +6,6 @@
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/HUD_Manager.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "presentation/Color_Handler.h"
@@ -30,15 +29,6 @@ void TileElement::lookUpParts() {
         _tweenAlpha->useGameClock = true;
         _tweenAlpha->setEnabled(false);
     }
-}
-
-void TileElement::remap(const CloneMap& map) {
-    _numberLable = map.map(_numberLable);
-    _TweenScale = map.map(_TweenScale);
-    _TweenPos = map.map(_TweenPos);
-    _transformSprite = map.map(_transformSprite);
-    _tweenRotation = map.map(_tweenRotation);
-    _tweenAlpha = map.map(_tweenAlpha);
 }
 
 const InvokeMap* TileElement::invokables() const {

@@ -6,7 +6,6 @@
 #include "pieces/InputManager.h"
 #include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -48,14 +47,6 @@ void setCollider(GridElement* cell, bool on) {
 }
 
 }  // namespace
-
-void Tutorial_Manager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void Tutorial_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
 
 void Tutorial_Manager::Start() {
     if (_textMsg && !_MsgTweenAlpha) _MsgTweenAlpha = _textMsg->gameObject()->GetComponent<TweenAlpha>();
@@ -102,14 +93,6 @@ void Tutorial_Manager::HandOverBoard() {
     _states = States::sixth;
     thisUpdate = nullptr;
     gameObject()->SetActive(false);
-}
-
-void Tutorial_Manager::remap(const CloneMap& map) {
-    _textMsg = map.map(_textMsg);
-    _MsgTweenAlpha = map.map(_MsgTweenAlpha);
-    _topBand = map.map(_topBand);
-    _bottomBand = map.map(_bottomBand);
-    for (auto& s : _shapes) s = map.map(s);
 }
 
 const InvokeMap* Tutorial_Manager::invokables() const {

@@ -5,14 +5,6 @@
 
 namespace zumlo {
 
-void AudioClip_Manager::Start() {
-    if (!_instance) _instance = this;
-}
-
-void AudioClip_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 const InvokeMap* AudioClip_Manager::invokables() const {
     static const InvokeMap m = MakeInvokeMap<AudioClip_Manager>({
         {"Invoke_slideShape_Sound", &AudioClip_Manager::Invoke_slideShape_Sound},

@@ -46,14 +46,7 @@ Color32 Color_Handler::Entry(const std::vector<Color32>& table, int n) {
     return table.empty() ? Color32{} : table.front();
 }
 
-void Color_Handler::Start() {
-    _themeNumbersList = ThemeCycle();
-    if (!_instance) _instance = this;
-}
-
-void Color_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void Color_Handler::Start() { _themeNumbersList = ThemeCycle(); }
 
 void Color_Handler::Initialize() {
     const int n = PrefKeys::GetCurrentTheme();

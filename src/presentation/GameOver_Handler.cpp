@@ -21,14 +21,7 @@ void Show(Label* label, const std::string& text) {
 }
 }  // namespace
 
-void GameOver_Handler::Start() {
-    if (!_instance) _instance = this;
-    gameObject()->SetActive(false);
-}
-
-void GameOver_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void GameOver_Handler::Start() { gameObject()->SetActive(false); }
 
 const InvokeMap* GameOver_Handler::invokables() const {
     static const InvokeMap m = MakeInvokeMap<GameOver_Handler>({

@@ -18,10 +18,7 @@
 
 namespace zumlo {
 
-void MainMenu_Handler::Start() {
-    if (!_instance) _instance = this;
-    EnableScreen(true);
-}
+void MainMenu_Handler::Start() { EnableScreen(true); }
 
 void MainMenu_Handler::OnEnable() {
     if (gdprToken_ == 0)
@@ -33,10 +30,7 @@ void MainMenu_Handler::OnDisable() {
     gdprToken_ = 0;
 }
 
-void MainMenu_Handler::OnDestroy() {
-    OnDisable();
-    if (_instance == this) _instance = nullptr;
-}
+void MainMenu_Handler::OnDestroy() { OnDisable(); }
 
 void MainMenu_Handler::EnableScreen(bool _enable) {
     GameManager* game = GameManager::_instance;

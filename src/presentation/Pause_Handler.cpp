@@ -12,14 +12,7 @@
 
 namespace zumlo {
 
-void Pause_Handler::Start() {
-    if (!_instance) _instance = this;
-    gameObject()->SetActive(false);
-}
-
-void Pause_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void Pause_Handler::Start() { gameObject()->SetActive(false); }
 
 const InvokeMap* Pause_Handler::invokables() const {
     static const InvokeMap m = MakeInvokeMap<Pause_Handler>({

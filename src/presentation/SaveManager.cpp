@@ -141,14 +141,6 @@ const nlohmann::json* objectElement(const nlohmann::json& array, size_t i, const
 
 }  // namespace
 
-void SaveManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void SaveManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 std::string SaveManager::FilePath(const std::string& _folderName, const std::string& _fileName) {
     return Application::persistentDataPath + "/" + _folderName + "/" + _fileName;
 }

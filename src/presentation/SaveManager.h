@@ -25,7 +25,7 @@ struct SavedGame {
 
 // The one game in progress, kept in <data folder>/GamePlay/Board.txt as scrambled JSON. Every operation is
 // static; the component only registers itself.
-class SaveManager : public Behaviour<SaveManager> {
+class SaveManager : public SharedBehaviour<SaveManager> {
 public:
     static inline SaveManager* _instance = nullptr;
 
@@ -35,9 +35,6 @@ public:
     static constexpr int kOffset = 37;
     // The most shapes a tray holds.
     static constexpr int kMaxTrayShapes = 3;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Writes the live game (score, board tiles, tray) with CreateFile("GamePlay", "Board.txt", ...).
     static void SaveFile();

@@ -21,12 +21,7 @@ const char* Settings_Handler::ControlText(ControlType type) {
 
 void Settings_Handler::Start() {
     controlType = ControlType::Extensive;
-    if (!_instance) _instance = this;
     gameObject()->SetActive(false);
-}
-
-void Settings_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void Settings_Handler::EnableScreen(bool _enable) {

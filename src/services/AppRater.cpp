@@ -15,10 +15,6 @@ AppRater* AppRater::Instance() {
     return _instance;
 }
 
-void AppRater::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void AppRater::ShowRatePopup() {
     if (PrefKeys::GetReviewPopupOpen() == 1) return;
     // Marked before anything shows: a box left by quitting the game never comes back either.

@@ -28,10 +28,6 @@ void CustomHaptic::Start() {
     if (!gameObject()->GetComponent<Vibrator>()) gameObject()->AddComponent<Vibrator>();
 }
 
-void CustomHaptic::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void CustomHaptic::Trigger_Light() { Pulse(*this, LightAmplitude); }
 void CustomHaptic::Trigger_Medium() { Pulse(*this, MediumAmplitude); }
 void CustomHaptic::Trigger_Heavy() { Pulse(*this, HeavyAmplitude); }
