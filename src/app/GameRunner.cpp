@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/Device.h"
+#include "app/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Share.h"
@@ -50,8 +50,8 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     }
     Log::Clear();
     std::string error;
-    DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
-    if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
+    DataFolderSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
+    if (!PrepareDataFolder(setup, &error)) Log::Write("Runner: " + error);
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);
     if (options.consentAnswered && !options.prefs.count(PrefKeys::GDPR_Consent.name))
         PrefKeys::SetGDPRConsent(PrefKeys::ConsentAccepted);

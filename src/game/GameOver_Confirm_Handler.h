@@ -38,9 +38,6 @@ public:
     void GotoGameOver(bool shouldDelay);
     void GameOverConfirm();
 
-    // True from the moment the final end is decided until the next offer opens.
-    bool endScheduled() const { return endScheduled_; }
-
     const InvokeMap* invokables() const override;
 
 private:

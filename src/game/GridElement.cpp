@@ -9,8 +9,6 @@ namespace zumlo {
 
 void GridElement::Awake() { _collider = gameObject()->GetComponent<BoxCollider>(); }
 
-void GridElement::Start() { _collider = gameObject()->GetComponent<BoxCollider>(); }
-
 bool GridElement::HasChild() const {
     // A tile already destroyed this frame is no longer on the board.
     for (Transform* ch : transform().children())

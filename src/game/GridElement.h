@@ -18,7 +18,6 @@ public:
     Part<BoxCollider> _collider;
 
     void Awake() override;
-    void Start() override;
 
     void SetNumberTile(TileElement* _tile);
     void DisableCollider();

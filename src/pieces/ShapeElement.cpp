@@ -114,10 +114,6 @@ void ShapeElement::Reset_Scale() {
         if (tile) tile->Reset_Scale();
 }
 
-}  // namespace zumlo
-
-namespace zumlo {
-
 void ShapeElement::SetCarriedDepth() {
     for (auto& tile : _childs)
         if (tile) tile->SetCarriedDepth();

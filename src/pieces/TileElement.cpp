@@ -26,7 +26,6 @@ void TileElement::lookUpParts() {
     if (go->transform.childCount() > 0) {
         GameObject* label = go->transform.GetChild(0)->gameObject();
         _tweenAlpha = label->AddComponent<TweenAlpha>();
-        _tweenAlpha->useGameClock = true;
         _tweenAlpha->setEnabled(false);
     }
 }
@@ -100,7 +99,6 @@ void TileElement::changeDestroyColor() {
     const int theme = PrefKeys::GetCurrentTheme();
     if (!themes || theme < 0 || static_cast<size_t>(theme) >= themes->_CombineColors.size()) return;
     auto* tween = gameObject()->AddComponent<TweenColor>();
-    tween->useGameClock = true;
     const Color from = _transformSprite ? _transformSprite->color : Color{};
     tween->Begin(from, Color::From(themes->_CombineColors[static_cast<size_t>(theme)]), 0.1f);
 }
@@ -113,11 +111,6 @@ void TileElement::RotateTile() {
     const Vec3 end = start - Vec3{0, 0, 90};
     _tweenRotation->Begin(start, end, 0.2f);
     _prevRotation = end;
-}
-
-void TileElement::IncreaseDepth() {
-    if (_transformSprite) _transformSprite->depth = kRaisedDepthSprite;
-    if (_numberLable) _numberLable->depth = kRaisedDepthLabel;
 }
 
 void TileElement::DecreaseDepth() {

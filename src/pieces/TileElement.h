@@ -25,7 +25,6 @@ public:
     Part<TweenAlpha> _tweenAlpha;  // on the number label, so fades touch the number only
 
     static constexpr int kDepthSprite = 10, kDepthLabel = 11;
-    static constexpr int kRaisedDepthSprite = 15, kRaisedDepthLabel = 16;
     static constexpr int kCarriedDepthSprite = 30, kCarriedDepthLabel = 31;  // above everything on the board
     static constexpr float kRayLength = 1.0f;                                // world units
     static constexpr int kSearchSide = 6;                                    // the board walk in canPlace
@@ -48,7 +47,6 @@ public:
     void DestroyTile_byPos(Vec3 _endPos);
     void changeDestroyColor();
     void RotateTile();
-    void IncreaseDepth();
     void DecreaseDepth();
     void SetCarriedDepth();
     bool canPlace_onGrid();

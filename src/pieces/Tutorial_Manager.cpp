@@ -175,7 +175,6 @@ void Tutorial_Manager::GenerateDummyShape() {
         pos->style = LoopStyle::Loop;
         pos->duration = kHintLoop;
         pos->curve = _posCurve;
-        pos->useGameClock = true;
         pos->Play(true);
         pos->ResetToBeginning();
         pos->setEnabled(false);

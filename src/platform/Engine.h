@@ -19,9 +19,6 @@ public:
     // One frame. Extra pointer events (scripted input) are handled as if the front end had reported them.
     void Step(const std::vector<PointerEvent>& extra = {});
     bool quitRequested() const { return quit_; }
-    void RequestQuit() { quit_ = true; }
-
-    const DrawList& lastFrame() const { return frame_; }
     bool SaveScreenshot(const std::string& path);
     int64_t framesDrawn() const { return framesDrawn_; }
     // Seconds of frames shown since the start: the sum of the front end's frame lengths. Unlike the game

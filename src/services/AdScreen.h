@@ -20,8 +20,6 @@ public:
     static inline AdScreen* _instance = nullptr;
     static AdScreen* Instance();
 
-    bool takingOver() const { return takingOver_; }
-
     // The buttons.
     void CloseClick();
     void BannerClick();

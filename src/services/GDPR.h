@@ -37,7 +37,6 @@ public:
     void GetRequest(const std::string& address);
     void ParseText(const std::string& text);
     void EnablePopupStart();
-    bool isInGDPRCountry() const { return isGDPRCountry; }
     void EnablePopup();
     void AcceptBtnClick();
     void RejectBtnClick();

@@ -26,7 +26,6 @@ public:
     void PauseMusic() override;
 
     const std::vector<PlayedSound>& played() const { return played_; }
-    void ClearPlayed() { played_.clear(); }
     // Keep at most about this many of the latest sounds (0: all). For long-running windows.
     void SetLimit(size_t maxSounds) { limit_ = maxSounds; }
     const std::string& musicClip() const { return musicClip_; }
@@ -55,7 +54,6 @@ public:
     void Vibrate(int milliseconds, int amplitude) override;
 
     const std::vector<Vibration>& vibrations() const { return vibrations_; }
-    void ClearVibrations() { vibrations_.clear(); }
 
 private:
     std::function<double()> clock_;
@@ -88,7 +86,6 @@ public:
 
     // Input for the next PollInput, as a script or test would give it.
     void QueuePointer(PointerEvent event);
-    void QueueQuit() { pending_.quit = true; }
     void QueueFocusLost() { pending_.focusLost = true; }
     void QueueFocusGained() { pending_.focusGained = true; }
     // A new screen size, reported as `resized` on the next PollInput.

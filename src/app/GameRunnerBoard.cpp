@@ -1,4 +1,5 @@
-// The game-aware half of the runner: the tray, the board, dragging and the state dump.
+// The game-aware half of the runner: the tray and the board as a player sees them, carrying shapes, and the
+// state dump.
 #include <cmath>
 
 #include "app/GameRunner.h"

@@ -1,4 +1,4 @@
-#include "app/Device.h"
+#include "app/DataFolder.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -12,7 +12,7 @@ std::string PreferencesPath(const std::string& dataDir) { return dataDir + "/Pre
 
 std::string DefaultResourcesDir() { return ZUMLO_RESOURCES_DIR; }
 
-bool PrepareDevice(const DeviceSetup& setup, std::string* error) {
+bool PrepareDataFolder(const DataFolderSetup& setup, std::string* error) {
     Log::SetEcho(setup.echoLog);
     std::string dir = setup.dataDir;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

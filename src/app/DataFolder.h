@@ -6,7 +6,7 @@ namespace zumlo {
 
 // Where a run keeps its data and finds its resources. Shared by the game binary and the test runner so
 // that both open the same files in the same way.
-struct DeviceSetup {
+struct DataFolderSetup {
     std::string dataDir;       // persistent data folder (created when missing)
     std::string resourcesDir;  // resources/ of the source tree or of an installation
     uint64_t seed = 1;
@@ -15,7 +15,7 @@ struct DeviceSetup {
 
 // Points the engine at the data folder and the resources, opens the preference store and seeds the random
 // source. Returns false with a message when the data folder cannot be created.
-bool PrepareDevice(const DeviceSetup& setup, std::string* error);
+bool PrepareDataFolder(const DataFolderSetup& setup, std::string* error);
 
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
