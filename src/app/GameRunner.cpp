@@ -12,10 +12,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "scene/SceneBuilder.h"
 #include "services/TobrekSettings.h"
 

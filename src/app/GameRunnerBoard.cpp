@@ -17,9 +17,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 

@@ -6,11 +6,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Pause_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {

@@ -8,8 +8,8 @@
 #include "game/HUD_Manager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 

@@ -1,7 +1,7 @@
 #include "presentation/AudioClip_Manager.h"
 
 #include "platform/audio/AudioSource.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 

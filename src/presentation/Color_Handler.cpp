@@ -9,9 +9,9 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 

@@ -4,12 +4,12 @@
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Particles_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/ScreenCalls.h"
 #include "presentation/SlidingButtons.h"
 

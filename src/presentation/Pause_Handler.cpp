@@ -2,11 +2,11 @@
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/MainMenu_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
 

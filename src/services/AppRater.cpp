@@ -3,9 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {

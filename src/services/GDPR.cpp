@@ -10,8 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/SecurePrefs.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 

@@ -6,7 +6,7 @@
 #include "app/GameRunner.h"
 #include "pieces/InputManager.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/Settings_Handler.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/ShakeEffect.h"
 #include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"

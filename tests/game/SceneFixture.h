@@ -21,7 +21,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Load_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::gametest {

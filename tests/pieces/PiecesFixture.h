@@ -17,7 +17,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "presentation/AudioClip_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::testing {
 

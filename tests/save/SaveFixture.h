@@ -17,7 +17,7 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::savetest {

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SaveFixture.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "game/HUD_Manager.h"
 #include "pieces/TileElement.h"
 #include "platform/physics/BoxCollider.h"

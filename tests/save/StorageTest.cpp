@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "SaveFixture.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/device/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/GameRunner.h"
 #include "platform/core/GameObject.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::screens_test {
 

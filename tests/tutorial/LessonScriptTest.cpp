@@ -8,7 +8,7 @@
 #include "app/GameRunner.h"
 #include "app/Script.h"
 #include "pieces/Tutorial_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo {
