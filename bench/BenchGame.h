@@ -64,25 +64,7 @@ public:
     }
 
     // Presses on tray shape `slot` and steers it until its first tile lies over (row, col); does not let go.
-    Vec3 CarryTo(int slot, int row, int col) {
-        GameObject* shape = runner_.TrayShape(slot);
-        if (!shape) return {};
-        auto* element = shape->GetComponent<ShapeElement>();
-        Ref<TileElement> first = element->_childs[0];
-        Vec3 finger = runner_.UIPosition(shape);
-        runner_.Press(finger.x, finger.y);
-        const Vec3 target = runner_.CellUIPosition(row, col);
-        int steady = 0;
-        for (int frame = 0; frame < 180 && first && steady < 4; ++frame) {
-            const Vec3 tile = runner_.ctx().uiRoot->transform.InverseTransformPoint(first->transform().position());
-            const Vec3 error = target - tile;
-            steady = std::sqrt(error.x * error.x + error.y * error.y) < 2.0f ? steady + 1 : 0;
-            finger.x += error.x * 0.35f;
-            finger.y += error.y * 0.35f;
-            runner_.Move(finger.x, finger.y);
-        }
-        return finger;
-    }
+    Vec3 CarryTo(int slot, int row, int col) { return runner_.CarryTo(slot, row, col).value_or(Vec3{}); }
 
 private:
     GameRunner runner_;

@@ -52,6 +52,30 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
+std::optional<Vec3> GameRunner::CarryTo(int slot, int row, int col, Steering steering) {
+    GameObject* shapeObj = TrayShape(slot);
+    if (!shapeObj) return std::nullopt;
+    ShapeElement* element = shapeObj->GetComponent<ShapeElement>();
+    if (!element || element->_childs.empty() || !element->_childs[0]) return std::nullopt;
+    const Ref<TileElement> first = element->_childs[0];
+    const Vec3 finger = UIPosition(shapeObj);
+    Press(finger.x, finger.y);
+    return SteerTo(first, CellUIPosition(row, col), finger, steering);
+}
+
+Vec3 GameRunner::SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger, Steering steering) {
+    int steady = 0;
+    for (int frame = 0; frame < steering.maxFrames && tile && steady < steering.steadyFrames; ++frame) {
+        const Vec3 at = ctx_->uiRoot->transform.InverseTransformPoint(tile->transform().position());
+        const Vec3 error = target - at;
+        steady = std::sqrt(error.x * error.x + error.y * error.y) < steering.tolerance ? steady + 1 : 0;
+        finger.x += error.x * 0.35f;
+        finger.y += error.y * 0.35f;
+        Move(finger.x, finger.y);
+    }
+    return finger;
+}
+
 bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
     // Let a dealt shape finish sliding into its slot first.
     WaitUntil(
@@ -60,29 +84,9 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
             return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
         },
         1.0f);
-    GameObject* shapeObj = TrayShape(slot);
-    if (!shapeObj) return false;
-    Ref<GameObject> shape(shapeObj);
-    ShapeElement* element = shapeObj->GetComponent<ShapeElement>();
-    if (!element || element->_childs.empty() || !element->_childs[0]) return false;
-    Ref<TileElement> first = element->_childs[0];
-
-    Vec3 finger = UIPosition(shapeObj);
-    Press(finger.x, finger.y);
-    const Vec3 target = CellUIPosition(row, col);
-    // Steer the finger by where the first tile actually is, as a person does by eye: the carrying styles
-    // lift and smooth the shape differently, this works for both.
-    int steady = 0;
-    for (int frame = 0; frame < 180 && shape && first && steady < 4; ++frame) {
-        const Vec3 tile = ctx_->uiRoot->transform.InverseTransformPoint(first->transform().position());
-        const Vec3 error = target - tile;
-        const float distance = std::sqrt(error.x * error.x + error.y * error.y);
-        steady = distance < 2.0f ? steady + 1 : 0;
-        finger.x += error.x * 0.35f;
-        finger.y += error.y * 0.35f;
-        Move(finger.x, finger.y);
-    }
-    Release(finger.x, finger.y);
+    const std::optional<Vec3> finger = CarryTo(slot, row, col);
+    if (!finger) return false;
+    Release(finger->x, finger->y);
     if (waitForInput) {
         Step();
         WaitUntil([&] { return InputAllowed(); }, 5.0f);

@@ -66,27 +66,12 @@ public:
 
     // Picks the shape of `slot` up and steers the finger until its first tile lies over cell (row, col);
     // the finger stays down. Returns the finger position (UI units).
+    // These tests look at where a shape lands, so the finger steers closer than a script's does.
+    static constexpr Steering kClose{240, 6, 1.0f};
     Vec3 CarryTo(int slot, int row, int col) {
-        GameObject* shapeObj = r().TrayShape(slot);
-        EXPECT_NE(shapeObj, nullptr);
-        if (!shapeObj) return {};
-        Ref<TileElement> first = shapeObj->GetComponent<ShapeElement>()->_childs[0];
-        Vec3 finger = r().UIPosition(shapeObj);
-        r().Press(finger.x, finger.y);
-        return SteerTo(first, r().CellUIPosition(row, col), finger);
-    }
-
-    Vec3 SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger) {
-        int steady = 0;
-        for (int frame = 0; frame < 240 && tile && steady < 6; ++frame) {
-            const Vec3 at = r().ctx().uiRoot->transform.InverseTransformPoint(tile->transform().position());
-            const float dx = target.x - at.x, dy = target.y - at.y;
-            steady = std::sqrt(dx * dx + dy * dy) < 1.0f ? steady + 1 : 0;
-            finger.x += dx * 0.35f;
-            finger.y += dy * 0.35f;
-            r().Move(finger.x, finger.y);
-        }
-        return finger;
+        const std::optional<Vec3> finger = r().CarryTo(slot, row, col, kClose);
+        EXPECT_TRUE(finger) << "no shape in slot " << slot;
+        return finger.value_or(Vec3{});
     }
 
     // How often a clip has been played so far.
