@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -32,10 +33,7 @@ public:
     void SetUp() override { StartGame(); }
 
     void StartGame(RunnerOptions options = {}) {
-        // Consent already answered, so no popup lies over the menu.
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        runner->Wait(0.2f);
+        runner = support::Boot(std::move(options), 0.2f);
         ASSERT_NE(GameManager::_instance, nullptr);
         ASSERT_NE(TileManager::_instance, nullptr);
         ASSERT_NE(InputManager::instance, nullptr);
@@ -57,7 +55,7 @@ public:
         r().Wait(0.5f);
     }
 
-    GridElement* Cell(int row, int col) const { return GridManager::GridArray[row][col]; }
+    GridElement* Cell(int row, int col) const { return support::CellAt(row, col); }
     bool Occupied(int row, int col) const { return Cell(row, col)->HasChild(); }
     int ValueAt(int row, int col) const {
         auto* tile = Cell(row, col)->_NumberTile.get();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -22,10 +23,7 @@
 
 namespace zumlo::savetest {
 
-inline std::string MakeTempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("zumlo-" + tag + "-XXXXXX")).string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
+using support::MakeTempDir;
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -74,10 +72,7 @@ protected:
     }
     void Boot(RunnerOptions options = {}) {
         options.dataDir = dataDir;
-        // Consent answered, so no dialog lies over the menu.
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        runner->Wait(0.1f);
+        runner = support::Boot(std::move(options));
     }
     void PressPlay() {
         ASSERT_TRUE(runner->Tap("Play"));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/PrefKeys.h"
@@ -12,8 +13,7 @@ namespace zumlo::screens_test {
 inline RunnerOptions Options(std::map<std::string, int> prefs = {}) {
     RunnerOptions o;
     o.prefs = std::move(prefs);
-    o.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-    return o;
+    return support::ConsentGiven(std::move(o));
 }
 
 inline bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -35,9 +36,7 @@ protected:
     void SetUp() override {
         RunnerOptions options;
         options.tutorialDone = false;
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        r().Wait(0.1f);
+        runner = support::Boot(std::move(options));
         ASSERT_TRUE(r().Tap("Play"));
         r().Step(2);  // the delayed start of the lesson runs on a following frame
     }
