@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kSection = "board";
 
 // A label whose object pulses with a scale tween that waits, disabled, until it is restarted.
-Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour) {
+Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour,
+                    float pulseScale) {
     auto* label = go->AddComponent<Label>();
     label->text = "0";
     label->fontSize = ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200);
@@ -25,7 +26,7 @@ Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix
     label->depth = 40;
     auto* pulse = go->AddComponent<TweenScale>();
     pulse->from = Vec3{1, 1, 1};
-    const float to = ctx.values.Float(kSection, prefix + "PulseScale", 1.2f, 0.5f, 3.0f);
+    const float to = ctx.values.Float(kSection, prefix + "PulseScale", pulseScale, 0.5f, 3.0f);
     pulse->to = Vec3{to, to, 1};
     pulse->duration = ctx.values.Float(kSection, prefix + "PulseDuration", 0.2f, 0.01f, 5.0f);
     pulse->curve = ctx.values.CurveNamed(kSection, prefix + "PulseCurve", Curves::Bump);
@@ -72,7 +73,7 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* sumLabelObj = s.CreateObject("Label", sum);
     const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {138, 144, 160, 255});
     const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {214, 69, 69, 255});
-    Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal);
+    Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal, 1.3f);
     sumLabel->depth = 5;
     auto* sumElement = sum->AddComponent<SumElement>();
     sumElement->_numberLable = sumLabel;
@@ -84,8 +85,8 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* hud = ctx.hud;
     GameObject* scoreObj = s.CreateObject("Score", hud);
     scoreObj->transform.localPosition = {0, 340, 0};
-    Label* scoreLabel =
-        PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
+    Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64,
+                                     ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}), 1.2f);
 
     GameObject* bestObj = s.CreateObject("BestScore", hud);
     bestObj->transform.localPosition = {-150, 400, 0};

@@ -31,10 +31,34 @@ public:
 
     static bool ParseColour(const std::string& text, Color32& out);
 
+    // Every read so far: whether the loaded files hold the key, and whether the value given back equals the
+    // built-in default. A test holds the shipped files and the defaults to one truth with it.
+    struct Read {
+        std::string section, key;
+        bool found;
+        bool sameAsDefault;
+    };
+    const std::vector<Read>& reads() const { return reads_; }
+
 private:
+    template <class T>
+    T noted(const std::string& section, const std::string& key, const T& def, T value) const {
+        reads_.push_back({section, key, find(section, key) != nullptr, value == def});
+        return value;
+    }
+    float readFloat(const std::string& section, const std::string& key, float def, float min, float max) const;
+    int readInt(const std::string& section, const std::string& key, int def, int min, int max) const;
+    std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
+    Color32 readColour(const std::string& section, const std::string& key, Color32 def) const;
+    std::vector<Color32> readColours(const std::string& section, const std::string& key,
+                                     const std::vector<Color32>& def, size_t minCount) const;
+    std::vector<float> readFloats(const std::string& section, const std::string& key, const std::vector<float>& def,
+                                  size_t count, float min, float max) const;
+    Curve readCurve(const std::string& section, const std::string& key, Curve def) const;
     const nlohmann::json* find(const std::string& section, const std::string& key) const;
     void complain(const std::string& section, const std::string& key, const std::string& why) const;
     std::map<std::string, nlohmann::json> sections_;
+    mutable std::vector<Read> reads_;
 };
 
 }  // namespace zumlo
