@@ -1,4 +1,5 @@
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
 
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -19,11 +20,9 @@ constexpr const char* kSection = "board";
 // A label whose object pulses with a scale tween that waits, disabled, until it is restarted.
 Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour,
                     float pulseScale) {
-    auto* label = go->AddComponent<Label>();
-    label->text = "0";
-    label->fontSize = ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200);
-    label->color = Color::From(colour);
-    label->depth = 40;
+    Label* label =
+        SceneParts(ctx.scene, 0)
+            .LabelOn(go, "0", ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200), Color::From(colour), 40);
     auto* pulse = go->AddComponent<TweenScale>();
     pulse->from = Vec3{1, 1, 1};
     const float to = ctx.values.Float(kSection, prefix + "PulseScale", pulseScale, 0.5f, 3.0f);
@@ -37,6 +36,7 @@ Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix
 
 void BuildBoard(SceneContext& ctx) {
     Scene& s = ctx.scene;
+    const SceneParts p{s, 0};
     const float cellWidth = ctx.values.Float(kSection, "cellWidth", 64, 16, 200);
 
     // The game flow.
@@ -51,12 +51,8 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* cell = s.CreateTemplate("GridElement", ctx.templates);
     cell->tag = "Grid_Element";
     const float cellSize = ctx.values.Float(kSection, "cellSize", cellWidth - 4, 8, 200);
-    auto* cellSprite = cell->AddComponent<Sprite>();
-    cellSprite->spriteName = "cell";
-    cellSprite->width = cellSize;
-    cellSprite->height = cellSize;
-    cellSprite->depth = 0;
-    cellSprite->color = Color::From(ctx.values.Colour(kSection, "cellColour", {52, 56, 68, 255}));
+    p.SpriteOn(cell, "cell", cellSize, cellSize,
+               Color::From(ctx.values.Colour(kSection, "cellColour", {52, 56, 68, 255})), 0);
     auto* cellCollider = cell->AddComponent<BoxCollider>();
     cellCollider->size = {cellWidth, cellWidth, 10};
     cell->AddComponent<GridElement>();
@@ -70,7 +66,7 @@ void BuildBoard(SceneContext& ctx) {
 
     // The sum indicator template: SumElement with a pulsing label on a child.
     GameObject* sum = s.CreateTemplate("SumElement", ctx.templates);
-    GameObject* sumLabelObj = s.CreateObject("Label", sum);
+    GameObject* sumLabelObj = p.Object(sum, "Label", {0, 0, 0});
     const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {138, 144, 160, 255});
     const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {214, 69, 69, 255});
     Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal, 1.3f);
@@ -83,56 +79,29 @@ void BuildBoard(SceneContext& ctx) {
 
     // The score display.
     GameObject* hud = ctx.hud;
-    GameObject* scoreObj = s.CreateObject("Score", hud);
-    scoreObj->transform.localPosition = {0, 340, 0};
+    GameObject* scoreObj = p.Object(hud, "Score", {0, 340, 0});
     Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64,
                                      ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}), 1.2f);
 
-    GameObject* bestObj = s.CreateObject("BestScore", hud);
-    bestObj->transform.localPosition = {-150, 400, 0};
+    GameObject* bestObj = p.Object(hud, "BestScore", {-150, 400, 0});
     // Dark pills under the best score and the pause icon keep them readable on light and dark themes.
     const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {27, 31, 46, 192});
-    GameObject* bestPill = s.CreateObject("BestPill", bestObj);
-    bestPill->transform.localPosition = {-8, 0, 0};
-    auto* bestPillSprite = bestPill->AddComponent<Sprite>();
-    bestPillSprite->spriteName = "round";
-    bestPillSprite->width = 170;
-    bestPillSprite->height = 56;
-    bestPillSprite->depth = 39;
-    bestPillSprite->color = Color::From(pill);
-    GameObject* cup = s.CreateObject("Cup", bestObj);
-    cup->transform.localPosition = {-44, 0, 0};
-    auto* cupSprite = cup->AddComponent<Sprite>();
-    cupSprite->spriteName = "cup";
-    cupSprite->width = cupSprite->height = 40;
-    cupSprite->depth = 40;
-    cupSprite->color = Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255}));
-    GameObject* bestTextObj = s.CreateObject("BestScoreLabel", bestObj);
-    bestTextObj->transform.localPosition = {16, 0, 0};
-    auto* bestLabel = bestTextObj->AddComponent<Label>();
-    bestLabel->text = "0";
-    bestLabel->fontSize = ctx.values.Int(kSection, "bestFontSize", 34, 8, 200);
-    bestLabel->color = Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255}));
-    bestLabel->depth = 40;
+    p.SpriteObject(bestObj, "BestPill", "round", {-8, 0, 0}, 170, 56, Color::From(pill), 39);
+    p.SpriteObject(bestObj, "Cup", "cup", {-44, 0, 0}, 40, 40,
+                   Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255})), 40);
+    Label* bestLabel = p.LabelOn(p.Object(bestObj, "BestScoreLabel", {16, 0, 0}), "0",
+                                 ctx.values.Int(kSection, "bestFontSize", 34, 8, 200),
+                                 Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255})), 40);
 
     auto* hudManager = hud->AddComponent<HUD_Manager>();
     hudManager->_scoreLable = scoreLabel;
     hudManager->_bestScoreLable = bestLabel;
     hudManager->_scoreTweenScale = scoreObj->GetComponent<TweenScale>();
 
-    GameObject* pause = s.CreateObject("Pause", hud);
-    pause->transform.localPosition = {200, 400, 0};
-    GameObject* pausePill = s.CreateObject("PausePill", pause);
-    auto* pausePillSprite = pausePill->AddComponent<Sprite>();
-    pausePillSprite->spriteName = "round";
-    pausePillSprite->width = pausePillSprite->height = 76;
-    pausePillSprite->depth = 39;
-    pausePillSprite->color = Color::From(pill);
-    auto* pauseSprite = pause->AddComponent<Sprite>();
-    pauseSprite->spriteName = "pause";
-    pauseSprite->width = pauseSprite->height = 56;
-    pauseSprite->depth = 40;
-    pauseSprite->color = Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255}));
+    GameObject* pause = p.Object(hud, "Pause", {200, 400, 0});
+    p.SpriteObject(pause, "PausePill", "round", {0, 0, 0}, 76, 76, Color::From(pill), 39);
+    p.SpriteOn(pause, "pause", 56, 56, Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255})),
+               40);
     auto* pauseCollider = pause->AddComponent<BoxCollider>();
     pauseCollider->size = {88, 88, 10};
     auto* pauseButton = pause->AddComponent<Button>();
