@@ -278,6 +278,7 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     ASSERT_TRUE(r().Tap("Settings"));
     r().Wait(0.6f);
     ASSERT_TRUE(r().Tap("Tutorial"));
+    ASSERT_TRUE(r().Tap("Yes")) << "the finished lesson left a game with points";
     r().Step(2);
 
     EXPECT_FALSE(Files::Exists(r().dataDir() + "/GamePlay/Board.txt")) << "the game in progress is gone";
@@ -328,7 +329,7 @@ TEST_F(Lesson, ANormalGameStartedDuringTheLessonGetsTheWholeBoard) {
     struct Way {
         const char* name;
         std::vector<const char*> taps;
-    } ways[] = {{"restart", {"Pause", "Restart"}}, {"home and play", {"Pause", "Home", "Play"}}};
+    } ways[] = {{"restart", {"Pause", "Restart", "Yes"}}, {"home and play", {"Pause", "Home", "Play"}}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         runner.reset();
