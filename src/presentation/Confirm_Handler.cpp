@@ -41,8 +41,6 @@ void Confirm_Handler::NoBtn() {
     gameObject()->SetActive(false);
 }
 
-bool Confirm_Handler::IsOpen() const { return gameObject()->activeSelf(); }
-
 bool Confirm_Handler::SavedGameHasProgress() {
     const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
     const auto saved = SaveManager::ReadSavedGame(n);

@@ -26,7 +26,6 @@ public:
     void Ask(std::function<void()> onYes);
     void YesBtn();
     void NoBtn();
-    bool IsOpen() const;
 
     // The game that play would resume holds a placed tile or points.
     static bool SavedGameHasProgress();
