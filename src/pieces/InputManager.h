@@ -37,6 +37,8 @@ public:
 
     void Update() override;
     void Reset();
+    // Sends a carried shape straight back to its slot, as a refused drop does but without the error sound.
+    void ReturnSelectedShape();
 
     // The carrying style in force (the settings screen's; Extensive when there is none).
     static ControlType CurrentControlType();

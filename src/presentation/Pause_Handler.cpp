@@ -6,6 +6,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
@@ -54,6 +55,10 @@ void Pause_Handler::PlayBtn() {
 }
 
 void Pause_Handler::ReplayBtn() {
+    Confirm_Handler::AskIfProgress([this] { StartOver(); });
+}
+
+void Pause_Handler::StartOver() {
     ScreenCalls::LightHaptic();
     SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
     if (GameManager::_instance) GameManager::_instance->StartGame();

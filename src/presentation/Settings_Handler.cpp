@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
@@ -66,6 +67,10 @@ void Settings_Handler::SetControlButton() {
 }
 
 void Settings_Handler::TutorialBtn() {
+    Confirm_Handler::AskIfProgress([this] { ReplayTutorial(); });
+}
+
+void Settings_Handler::ReplayTutorial() {
     ScreenCalls::LightHaptic();
     SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
     PrefKeys::SetTutorial(1);
