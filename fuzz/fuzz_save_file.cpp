@@ -12,7 +12,7 @@ namespace {
 void CheckGame(const std::string& json) {
     constexpr int n = 6;
     std::string error;
-    auto game = zumlo::SaveManager::ParseDocument(json, n, &error);
+    auto game = zumlo::SavedGame::FromJson(json, n, &error);
     if (!game) {
         FUZZ_CHECK(!error.empty());
         return;
@@ -31,10 +31,10 @@ void CheckGame(const std::string& json) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = FuzzText(data, size);
     std::string error;
-    auto plain = zumlo::SaveManager::Unscramble(text, &error);
+    auto plain = zumlo::SaveText::Unscramble(text, &error);
     if (plain) {
         CheckGame(*plain);
-        auto again = zumlo::SaveManager::Unscramble(zumlo::SaveManager::Scramble(*plain));
+        auto again = zumlo::SaveText::Unscramble(zumlo::SaveText::Scramble(*plain));
         FUZZ_CHECK(again && *again == *plain);
     } else {
         FUZZ_CHECK(!error.empty());

@@ -79,7 +79,7 @@ protected:
         runner->Wait(1.0f);
     }
     std::string SavePath() const { return dataDir + "/GamePlay/Board.txt"; }
-    void WriteSaveJson(const std::string& json) { WriteText(SavePath(), SaveManager::Scramble(json)); }
+    void WriteSaveJson(const std::string& json) { WriteText(SavePath(), SaveText::Scramble(json)); }
 
     int TilesOnBoard() const {
         int n = 0;

@@ -110,15 +110,15 @@ TEST_F(SaveScene, ADamagedFileStartsAFreshGameAndIsKeptAside) {
     } cases[] = {
         {"a piece that is not a number", "160?abc?162?"},
         {"an empty file", ""},
-        {"text that is not JSON", SaveManager::Scramble("{\"Score\":1,")},
-        {"a missing member", SaveManager::Scramble(R"({"Score":1,"Grid":[]})")},
+        {"text that is not JSON", SaveText::Scramble("{\"Score\":1,")},
+        {"a missing member", SaveText::Scramble(R"({"Score":1,"Grid":[]})")},
         {"a cell off the board after a good one",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(,{"x":1,"y":6,"number":2}],"ShapeArray":[]})")},
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(,{"x":1,"y":6,"number":2}],"ShapeArray":[]})")},
         {"a shape kind outside 0-9 after a good shape",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile +
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile +
                                R"(],"ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1}},{"Shape":11,"ShapeNumbers":{"0":1}}]})")},
         {"fewer numbers than tiles",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(],"ShapeArray":[{"Shape":3,"ShapeNumbers":{"0":1,"1":2}}]})")},
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(],"ShapeArray":[{"Shape":3,"ShapeNumbers":{"0":1,"1":2}}]})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,7 +52,7 @@ TEST_F(DataFolder, FolderSideEffectsOfEachOperation) {
 
     std::filesystem::remove_all(folder);
     SaveManager::CreateFile("GamePlay", "Board.txt", "{}");
-    EXPECT_EQ(ReadText(folder + "/Board.txt"), SaveManager::Scramble("{}"));
+    EXPECT_EQ(ReadText(folder + "/Board.txt"), SaveText::Scramble("{}"));
     EXPECT_TRUE(SaveManager::isFileExist("GamePlay", "Board.txt"));
     EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), "{}");
 
