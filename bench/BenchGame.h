@@ -48,17 +48,10 @@ public:
 
     // Puts this board, tray and score in place the way a resumed game is: through the save file.
     void Load(const std::vector<Tile>& tiles, const std::vector<Shape>& tray, int score) {
-        nlohmann::ordered_json doc;
-        doc["Score"] = score;
-        doc["Grid"] = nlohmann::ordered_json::array();
-        for (auto& t : tiles) doc["Grid"].push_back({{"x", t.row}, {"y", t.col}, {"number", t.number}});
-        doc["ShapeArray"] = nlohmann::ordered_json::array();
-        for (auto& s : tray) {
-            nlohmann::ordered_json numbers = nlohmann::ordered_json::object();
-            for (size_t i = 0; i < s.numbers.size(); ++i) numbers[std::to_string(i)] = s.numbers[i];
-            doc["ShapeArray"].push_back({{"Shape", s.kind}, {"ShapeNumbers", numbers}});
-        }
-        SaveManager::CreateFile(SaveManager::kFolder, SaveManager::kFile, doc.dump());
+        SavedGame saved{score, {}, {}};
+        for (auto& t : tiles) saved.Grid.push_back({t.row, t.col, t.number});
+        for (auto& s : tray) saved.ShapeArray.push_back({s.kind, s.numbers});
+        SaveManager::CreateFile(SaveManager::kFolder, SaveManager::kFile, saved.ToJson());
         GameManager::_instance->StartGame();
         runner_.Step(60);  // the restored shapes slide into their slots, the old tiles are gone
     }

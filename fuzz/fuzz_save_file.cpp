@@ -1,5 +1,6 @@
 // The board save file, both layers: the scrambled text and the JSON document inside. A file the loader takes
-// describes a game that fits the board; the scrambled layer gives back exactly what it was given.
+// describes a game that fits the board and survives being written back; the scrambled layer gives back exactly
+// what it was given.
 #include <set>
 #include <utility>
 
@@ -24,6 +25,9 @@ void CheckGame(const std::string& json) {
     }
     FUZZ_CHECK(game->ShapeArray.size() <= 3);
     for (const auto& s : game->ShapeArray) FUZZ_CHECK(s.Shape >= 0 && s.Shape <= 9);
+    // A game the loader takes is written back and read again unchanged.
+    auto again = zumlo::SavedGame::Parse(game->Format(), n);
+    FUZZ_CHECK(again && *again == *game);
 }
 
 }  // namespace

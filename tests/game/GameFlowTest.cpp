@@ -380,14 +380,11 @@ TEST_F(GameFlow, ASavedPositionWithoutAMoveEndsAsSoonAsItIsLoaded) {
     o.prefs["BestScore"] = 10;
     Boot(o);
     // Every cell but (2, 2) holds a 1 and the tray holds a pair: nothing fits.
-    nlohmann::json doc;
-    doc["Score"] = 25;
-    doc["Grid"] = nlohmann::json::array();
+    SavedGame saved{25, {}, {{1, {1, 1}}}};
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col)
-            if (!(row == 2 && col == 2)) doc["Grid"].push_back({{"x", row}, {"y", col}, {"number", 1}});
-    doc["ShapeArray"] = nlohmann::json::array({{{"Shape", 1}, {"ShapeNumbers", {{"0", 1}, {"1", 1}}}}});
-    SaveManager::CreateFile("GamePlay", "Board.txt", doc.dump());
+            if (!(row == 2 && col == 2)) saved.Grid.push_back({row, col, 1});
+    SaveManager::CreateFile("GamePlay", "Board.txt", saved.ToJson());
     ASSERT_TRUE(SaveExists());
     game().StartGame();
     EXPECT_EQ(game().score, 25);

@@ -11,6 +11,29 @@ namespace {
 
 std::string Code(int unit) { return std::to_string(unit + SaveText::kOffset) + "?"; }
 
+// Every game that fits the board comes back equal from its own file text.
+TEST(SavedGameText, ParseGivesBackWhatFormatWrote) {
+    std::vector<SavedTile> full;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) full.push_back({r, c, 1 + (r * 6 + c) % 6});
+    const std::vector<std::pair<const char*, SavedGame>> cases = {
+        {"empty", {}},
+        {"score only", {123456, {}, {}}},
+        {"tiles in any order", {25, {{0, 3, 2}, {5, 5, 6}, {1, 0, 5}}, {}}},
+        {"a full board", {900, full, {}}},
+        {"a whole tray", {40, {{2, 2, 4}}, {{0, {5}}, {9, {1, 2, 3, 3}}, {3, {1, 1, 1}}}}},
+        {"more numbers than tiles", {1, {}, {{1, {3, 6, 2}}}}},
+    };
+    for (const auto& [what, game] : cases) {
+        SCOPED_TRACE(what);
+        std::string why;
+        const auto back = SavedGame::Parse(game.Format(), 6, &why);
+        ASSERT_TRUE(back.has_value()) << why;
+        EXPECT_EQ(*back, game);
+        EXPECT_EQ(SavedGame::FromJson(game.ToJson(), 6), game);
+    }
+}
+
 TEST(ScrambledText, EveryCodeUnitBecomesOneNumberAndAQuestionMark) {
     struct Case {
         std::string json;
