@@ -8,8 +8,10 @@ namespace zumlo {
 struct Options {
     bool headless = false;
     bool help = false;
-    std::string dataDir;  // "" = the platform's folder for this game's data
-    uint64_t seed = 0;    // 0 = from the clock
+    bool version = false;
+    bool verbose = false;  // every log line on the console, not only warnings and errors
+    std::string dataDir;   // "" = the platform's folder for this game's data
+    uint64_t seed = 0;     // 0 = from the clock
     bool seedGiven = false;
     std::string script;      // play script, see Script.h
     std::string screenshot;  // PNG written when the run ends
@@ -23,5 +25,8 @@ struct Options {
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
 
 const char* UsageText();
+
+// "zumlo " and the version the build was made as.
+const char* VersionText();
 
 }  // namespace zumlo
