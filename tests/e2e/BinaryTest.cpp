@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,41 @@ TEST_F(Binary, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--data-dir", "--seed", "--script", "--screenshot", "--dump-state"})
         EXPECT_NE(r.output.find(o), std::string::npos) << o;
+}
+
+TEST_F(Binary, VersionNamesTheBuild) {
+    const Result r = RunCommand(std::string(ZUMLO_BINARY) + " --version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("zumlo ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find_first_of("0123456789"), std::string::npos) << r.output;
+}
+
+TEST_F(Binary, AnOfflineStartIsQuietOnTheConsoleAndEveryLineIsInTheLogFile) {
+    const fs::path log = dir / "data" / "zumlo.log";
+    const Result quiet = RunCommand(Game("--headless --seconds 1"));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    std::ifstream in(log);
+    std::ostringstream first;
+    first << in.rdbuf();
+    for (const char* line : {"\n ======================== Remote updated  =======  \n", "\n   \n",
+                             "\njson: Error: ", "\nTrue =================================== GB\n"})
+        EXPECT_NE(first.str().find(line), std::string::npos) << line << "\n" << first.str();
+
+    const Result verbose = RunCommand(Game("--headless --seconds 1 --verbose"));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("json: Error: "), std::string::npos) << verbose.output;
+    std::ifstream kept(log.string() + ".1");
+    std::ostringstream previous;
+    previous << kept.rdbuf();
+    EXPECT_EQ(previous.str(), first.str());
+
+    // Trouble still reaches the console: a damaged preferences file is one warning.
+    std::ofstream(dir / "data" / "Preferences.json") << "{ not json";
+    const Result damaged = RunCommand(Game("--headless --seconds 1"));
+    ASSERT_EQ(damaged.status, 0) << damaged.output;
+    EXPECT_NE(damaged.output.find("is damaged"), std::string::npos) << damaged.output;
+    EXPECT_EQ(damaged.output.find("json: Error: "), std::string::npos) << damaged.output;
 }
 
 TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
