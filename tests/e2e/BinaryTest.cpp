@@ -185,6 +185,30 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     EXPECT_EQ(h, 960);
 }
 
+TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) {
+    if (RunCommand("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "xvfb-run or the X utilities are not installed";
+    const std::string script = File("stay.txt", "wait 30\nquit\n");
+    // Looks at the window while the game runs, then closes it.
+    const std::string look = File("look.sh", Game("--script " + script) +
+                                                 " &\n"
+                                                 "game=$!\n"
+                                                 "for i in $(seq 100); do\n"
+                                                 "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
+                                                 "  [ -n \"$id\" ] && break\n"
+                                                 "  sleep 0.1\n"
+                                                 "done\n"
+                                                 "xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
+                                                 "kill $game\n");
+    const Result r = RunCommand(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -s '-screen 0 720x1280x24' sh " +
+        look);
+    EXPECT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" ZUMLO_APP_ID "\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Icon (128 x 128)"), std::string::npos) << r.output;
+}
+
 TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
     if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // A saved game: 3 and 3 at the left of the bottom row, a single 4 in the tray.
