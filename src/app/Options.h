@@ -8,10 +8,8 @@ namespace zumlo {
 struct Options {
     bool headless = false;
     bool help = false;
-    bool version = false;
-    bool verbose = false;  // every log line on the console, not only warnings and errors
-    std::string dataDir;   // "" = the platform's folder for this game's data
-    uint64_t seed = 0;     // 0 = from the clock
+    std::string dataDir;  // "" = the platform's folder for this game's data
+    uint64_t seed = 0;    // 0 = from the clock
     bool seedGiven = false;
     std::string script;      // play script, see Script.h
     std::string screenshot;  // PNG written when the run ends
@@ -19,6 +17,8 @@ struct Options {
     float seconds = 2;       // how long a headless run without a script plays
     int width = 540, height = 960;
     std::string countryLookup;  // "" = the settings asset's address
+    bool version = false;
+    bool verbose = false;  // every log line on the console, not only warnings and errors
 };
 
 // Reads the command line. On a bad option: false, and `error` says which and why.
