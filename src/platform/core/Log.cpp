@@ -45,9 +45,10 @@ struct FileSink {
     }
 };
 
+// Never destroyed: a line logged while other statics are torn down at exit must still find it.
 FileSink& sink() {
-    static FileSink s;
-    return s;
+    static FileSink* s = new FileSink;
+    return *s;
 }
 
 }  // namespace
