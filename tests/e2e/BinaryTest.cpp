@@ -189,17 +189,18 @@ TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) 
     if (RunCommand("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
         GTEST_SKIP() << "xvfb-run or the X utilities are not installed";
     const std::string script = File("stay.txt", "wait 30\nquit\n");
-    // Looks at the window while the game runs, then closes it.
-    const std::string look = File("look.sh", Game("--script " + script) +
-                                                 " &\n"
-                                                 "game=$!\n"
-                                                 "for i in $(seq 100); do\n"
-                                                 "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
-                                                 "  [ -n \"$id\" ] && break\n"
-                                                 "  sleep 0.1\n"
-                                                 "done\n"
-                                                 "xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
-                                                 "kill $game\n");
+    // Looks at the window while the game runs (the icon comes a moment after the window), then closes it.
+    const std::string look =
+        File("look.sh", Game("--script " + script) +
+                            " &\n"
+                            "game=$!\n"
+                            "for i in $(seq 300); do\n"
+                            "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
+                            "  [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon && break\n"
+                            "  sleep 0.1\n"
+                            "done\n"
+                            "xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
+                            "kill $game\n");
     const Result r = RunCommand(
         "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
         "xvfb-run -a -s '-screen 0 720x1280x24' sh " +
