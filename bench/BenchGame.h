@@ -28,6 +28,7 @@ struct Shape {
 
 inline RunnerOptions QuietOptions() {
     RunnerOptions o;
+    o.tutorialDone = true;
     o.seed = 7;
     o.prefs = {{"GDPR_Consent", 2}};
     return o;

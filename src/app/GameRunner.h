@@ -29,8 +29,9 @@ struct RunnerOptions {
     std::string dataDir;  // "" = a fresh temporary folder, removed when the runner goes
     uint64_t seed = 1;
     int width = 540, height = 960;
-    bool tutorialDone = true;          // the first game is a normal one, not the lesson
-    bool consentAnswered = true;       // the consent question was answered (accepted) in an earlier run
+    // What a new player gets unless asked otherwise: the lesson on the first game and the consent question.
+    bool tutorialDone = false;         // true: the first game is a normal one, not the lesson
+    bool consentAnswered = false;      // true: the consent question was answered (accepted) in an earlier run
     std::map<std::string, int> prefs;  // written before the scene is built
     // Where the consent check looks the country up. By default a closed local port: the lookup fails at
     // once and the game takes its fallback, so no run of the tests reaches the outside network.

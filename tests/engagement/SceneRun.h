@@ -37,7 +37,7 @@ public:
         dir_ = support::MakeTempDir("engrun");
         if (!s.adNetwork.empty()) std::ofstream(dir_ + "/adnetwork.json") << s.adNetwork;
         if (!s.remoteSettings.empty()) std::ofstream(dir_ + "/remote_settings.json") << s.remoteSettings;
-        RunnerOptions o;  // its country lookup fails at once, on the loopback
+        RunnerOptions o = support::Shortcuts();  // its country lookup fails at once, on the loopback
         o.dataDir = dir_;
         o.prefs = s.prefs;
         runner_ = std::make_unique<GameRunner>(o);

@@ -1,4 +1,5 @@
 // Whole games through the real scene: starting, placing, clearing, ending, continuing.
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "game/GameOver_Confirm_Handler.h"
 #include "pieces/InputManager.h"
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(GameFlow, AFreshGameDealsThreeShapesAndHandsInputOver) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs["BestScore"] = 42;
     Boot(o);
     EXPECT_FALSE(InputManager::instance->canTakeInput) << "no drop before the first game";
@@ -158,7 +159,7 @@ TEST_F(GameFlow, TheEndDeletesTheSaveAndStoresOnlyAStrictlyHigherBest) {
     for (BestCase k : {BestCase{50, 40, 50, true}, BestCase{40, 40, 40, false}, BestCase{30, 40, 40, false},
                        BestCase{1, 0, 1, true}}) {
         SCOPED_TRACE(std::to_string(k.score) + " against " + std::to_string(k.storedBest));
-        RunnerOptions o;
+        RunnerOptions o = support::Shortcuts();
         o.prefs["BestScore"] = k.storedBest;
         Boot(o);
         game().StartGame();
@@ -310,7 +311,7 @@ TEST_F(GameFlow, ThePauseButtonOpensThePauseScreen) {
 }
 
 TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.tutorialDone = false;
     Boot(o);
     EXPECT_EQ(PrefKeys::GetTutorial(), 0);
@@ -329,7 +330,7 @@ TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
 
 TEST_F(GameFlow, AStartResumesTheSavedGame) {
     const std::string dir = KeptDataDir();
-    RunnerOptions first;
+    RunnerOptions first = support::Shortcuts();
     first.dataDir = dir;
     Boot(first);
     Play();
@@ -341,7 +342,7 @@ TEST_F(GameFlow, AStartResumesTheSavedGame) {
               {1, 0, 0, 0, 0, 5}},
              {{3, {1, 2, 3}}, {0, {6}}}, 140);
     ASSERT_TRUE(SaveExists());
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.dataDir = dir;
     runner.reset();
     Boot(o);
@@ -376,7 +377,7 @@ TEST_F(GameFlow, AResumeOverABoardInPlayChecksTheSavedBoardOnly) {
 }
 
 TEST_F(GameFlow, ASavedPositionWithoutAMoveEndsAsSoonAsItIsLoaded) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs["BestScore"] = 10;
     Boot(o);
     // Every cell but (2, 2) holds a 1 and the tray holds a pair: nothing fits.

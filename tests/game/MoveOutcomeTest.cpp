@@ -2,6 +2,7 @@
 // when the game is left right after it.
 #include <nlohmann/json.hpp>
 
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "presentation/MainMenu_Handler.h"
@@ -174,7 +175,7 @@ TEST_F(MoveOutcome, PauseAndHomeDuringAMoveKeepItsPoints) {
 // The last shape of a tray deals a new one before its tiles land; the file must never hold the new tray
 // without that shape's tiles and points, and a game left at once resumes with them.
 TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.dataDir = KeptDataDir();
     Boot(o);
     Play();

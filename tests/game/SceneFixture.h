@@ -36,7 +36,7 @@ struct Shape {
 // does: tiles on the board, shapes in the tray, a score.
 class SceneFixture : public ::testing::Test {
 protected:
-    void Boot(RunnerOptions options = {}) {
+    void Boot(RunnerOptions options = support::Shortcuts()) {
         runner = support::Boot(std::move(options));
     }
     // The player presses play on the main menu, which hides itself and starts the game.

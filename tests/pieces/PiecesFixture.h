@@ -32,7 +32,7 @@ class PiecesGame : public ::testing::Test {
 public:
     void SetUp() override { StartGame(); }
 
-    void StartGame(RunnerOptions options = {}) {
+    void StartGame(RunnerOptions options = support::Shortcuts()) {
         runner = support::Boot(std::move(options), 0.2f);
         ASSERT_NE(GameManager::_instance, nullptr);
         ASSERT_NE(TileManager::_instance, nullptr);

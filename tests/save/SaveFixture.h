@@ -70,7 +70,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    void Boot(RunnerOptions options = {}) {
+    void Boot(RunnerOptions options = support::Shortcuts()) {
         options.dataDir = dataDir;
         runner = support::Boot(std::move(options));
     }

@@ -1,6 +1,7 @@
 // The save file as the game uses it: resuming, damaged files, the save after a move.
 #include <nlohmann/json.hpp>
 
+#include "support/GameSupport.h"
 #include "SaveFixture.h"
 #include "platform/storage/PrefKeys.h"
 #include "game/HUD_Manager.h"
@@ -18,7 +19,7 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
         R"({"Score":25,"Grid":[{"x":0,"y":3,"number":2},{"x":1,"y":0,"number":5},{"x":2,"y":5,"number":7}],)"
         R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":3,"1":6}},{"Shape":0,"ShapeNumbers":{"0":5}}]})";
     WriteSaveJson(doc);
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.prefs = {{PrefKeys::BestScore.name, 90}};
     Boot(options);
     const size_t soundsBefore = runner->backend().playedSounds().size();
@@ -237,7 +238,7 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
 
 TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
     WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots"})");
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.tutorialDone = false;
     Boot(options);
     EXPECT_EQ(PrefKeys::GetVolume(), 1);

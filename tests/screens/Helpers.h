@@ -11,7 +11,7 @@ namespace zumlo::screens_test {
 
 // A player who answered the consent question long ago, so the consent dialog does not cover the screens.
 inline RunnerOptions Options(std::map<std::string, int> prefs = {}) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs = std::move(prefs);
     return support::ConsentGiven(std::move(o));
 }

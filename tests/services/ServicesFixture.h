@@ -128,7 +128,7 @@ struct ServicesRun {
         dir = MakeTempDir();
         if (!s.remoteSettings.empty()) WriteFile(dir + "/remote_settings.json", s.remoteSettings);
         if (!s.adNetwork.empty()) WriteFile(dir + "/adnetwork.json", s.adNetwork);
-        RunnerOptions o;
+        RunnerOptions o = support::Shortcuts();
         o.dataDir = dir;
         o.prefs = s.prefs;
         o.consentAnswered = false;

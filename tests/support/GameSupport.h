@@ -21,16 +21,25 @@ inline std::string MakeTempDir(const std::string& tag) {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// A runner that skips what every player meets first: the lesson has run and the consent question was answered
+// (accepted) in an earlier run. A test that wants either sets it back.
+inline RunnerOptions Shortcuts() {
+    RunnerOptions options;
+    options.tutorialDone = true;
+    options.consentAnswered = true;
+    return options;
+}
+
 // The consent question was answered (accepted) in an earlier run, so no dialog covers the menu. A consent
 // value the options already hold wins.
-inline RunnerOptions ConsentGiven(RunnerOptions options = {}) {
+inline RunnerOptions ConsentGiven(RunnerOptions options = Shortcuts()) {
     options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
     return options;
 }
 
 // The real game with consent given, after `settle` seconds of game time (the board is built 0.02 s after
 // start-up).
-inline std::unique_ptr<GameRunner> Boot(RunnerOptions options = {}, float settle = 0.1f) {
+inline std::unique_ptr<GameRunner> Boot(RunnerOptions options = Shortcuts(), float settle = 0.1f) {
     auto runner = std::make_unique<GameRunner>(ConsentGiven(std::move(options)));
     runner->Wait(settle);
     return runner;

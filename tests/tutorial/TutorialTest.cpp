@@ -34,7 +34,7 @@ using States = Tutorial_Manager::States;
 class Lesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunnerOptions options;
+        RunnerOptions options = support::Shortcuts();
         options.tutorialDone = false;
         runner = support::Boot(std::move(options));
         ASSERT_TRUE(r().Tap("Play"));
