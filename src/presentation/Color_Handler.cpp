@@ -111,6 +111,18 @@ void Color_Handler::SetGridColors(int _number) {
         }
     }
     if (_HeartBorder) _HeartBorder->color = Color::From(tile);
+
+    for (Sprite* backing : _hudBackings)
+        if (backing) backing->color = Color::From(grid);
+    for (Widget* ink : _hudInk) {
+        if (!ink) continue;
+        ink->color = Color::From(tile);
+        if (auto* button = ink->gameObject()->GetComponent<Button>()) {
+            button->normalColor = button->hoverColor = Color::From(tile);
+            const Color t = Color::From(tile);
+            button->pressedColor = {t.r * 0.8f, t.g * 0.8f, t.b * 0.8f, t.a};
+        }
+    }
 }
 
 void Color_Handler::SetTemplateColors(int _number) {
