@@ -104,8 +104,7 @@ TEST(CameraFit, TheWholePortraitFrameStaysInView) {
         EXPECT_GE(size, ScaleCamera::SizeFor(c.w, c.h)) << c.w << "x" << c.h;
         // Tight on one side: the frame fills the screen's width or its height.
         EXPECT_TRUE(std::fabs(viewHeight - ScaleCamera::kLayoutHeight) < 1 ||
-                    std::fabs(viewWidth - ScaleCamera::kLayoutWidth) < 1 ||
-                    size == ScaleCamera::SizeFor(c.w, c.h))
+                    std::fabs(viewWidth - ScaleCamera::kLayoutWidth) < 1 || size == ScaleCamera::SizeFor(c.w, c.h))
             << c.w << "x" << c.h;
     }
     EXPECT_EQ(ScaleCamera::FittedSizeFor(1080, 1920), ScaleCamera::SizeFor(1080, 1920));
