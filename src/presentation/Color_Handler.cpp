@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "presentation/PrefKeys.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 
@@ -114,6 +115,11 @@ void Color_Handler::SetGridColors(int _number) {
 
     for (Sprite* backing : _hudBackings)
         if (backing) backing->color = Color::From(grid);
+    // The frame around the banner, once the facade has made it; later copies take the template's colour.
+    if (Custom_IDN* facade = Custom_IDN::Instance()) {
+        for (GameObject* border : {facade->BorderBannerTemplate, facade->BorderBannerObj.get()})
+            if (auto* sprite = border ? border->GetComponent<Sprite>() : nullptr) sprite->color = Color::From(grid);
+    }
     for (Widget* ink : _hudInk) {
         if (!ink) continue;
         ink->color = Color::From(tile);

@@ -33,8 +33,8 @@ public:
     Sprite* _HeartBG = nullptr;
     Sprite* _HeartBorder = nullptr;
     Label* _scoreLabel = nullptr;
-    // The backings of the in-game best score and pause button take the board colour, and what they carry
-    // takes the tile colour, so they read on light themes as on dark ones.
+    // The backings of the in-game best score and pause button (and the banner's frame) take the board
+    // colour, and what they carry takes the tile colour, so they read on light themes as on dark ones.
     std::vector<Sprite*> _hudBackings;
     std::vector<Widget*> _hudInk;
 

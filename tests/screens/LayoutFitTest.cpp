@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "Helpers.h"
+#include "game/GameOver_Confirm_Handler.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
+#include "presentation/GameOver_Handler.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 namespace {
@@ -98,6 +101,13 @@ const std::vector<Screen> kScreens{
     {"settings", false, false, "Tutorial", [](GameRunner& r) { ASSERT_TRUE(r.Tap("Settings")); }},
     {"consent", false, true, "Privacy", [](GameRunner&) {}},
     {"lesson", true, false, "MessageLabel", [](GameRunner& r) { ASSERT_TRUE(r.Tap("Play")); }},
+    {"continue offer", false, false, "Continue",
+     [](GameRunner& r) {
+         ASSERT_TRUE(r.Tap("Play"));
+         ASSERT_TRUE(r.WaitUntil([] { return Custom_IDN::isRewardedVideoAvailable(); }, 10));
+         GameOver_Confirm_Handler::_instance->EnableScreen(true);
+     }},
+    {"game-over screen", false, false, "Replay", [](GameRunner&) { GameOver_Handler::_instance->EnableScreen(true); }},
 };
 
 RunnerOptions At(Size size, const Screen& screen) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
 #include "scene/SceneValues.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 namespace {
@@ -183,11 +184,15 @@ TEST(Themes, TranslucentBackgroundsAlwaysHaveAlpha200AndTheHeartOneColour) {
     EXPECT_EQ(Rgba(h->_scoreLabel->color), h->_tileColors[14]);
 }
 
-// The backings of the in-game best score and pause button are the board's colour and what they carry the
-// tiles' colour, in every theme of the cycle, and a press of the pause button leaves its icon so.
+// The backings of the in-game best score and pause button, and the banner's frame, are the board's colour
+// and what the first two carry the tiles' colour, in every theme of the cycle; a press of the pause button
+// leaves its icon so.
 TEST(Themes, HudBackingsAndTheirIconsFollowTheTheme) {
     GameRunner r(Options());
-    r.Wait(0.2f);
+    r.Wait(3.5f);  // the banner is up
+    GameObject* border = Custom_IDN::Instance()->BorderBannerObj.get();
+    ASSERT_NE(border, nullptr);
+    const Sprite* frame = border->GetComponent<Sprite>();
     Color_Handler* h = Color_Handler::_instance;
     GameObject* best = r.ctx().hud->FindChild("BestScore");
     GameObject* pause = r.ctx().hud->FindChild("Pause");
@@ -213,6 +218,7 @@ TEST(Themes, HudBackingsAndTheirIconsFollowTheTheme) {
         EXPECT_EQ(Rgba(pauseBacking->color), grid);
         EXPECT_EQ(Rgba(bestText->color), tile);
         EXPECT_EQ(Rgba(pauseIcon->color), tile);
+        EXPECT_EQ(Rgba(frame->color), grid);
         EXPECT_GE(Contrast(tile, grid), 3.0);
     }
 }
