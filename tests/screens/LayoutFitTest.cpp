@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -9,10 +11,12 @@
 #include "game/GameOver_Confirm_Handler.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
 #include "presentation/GameOver_Handler.h"
 #include "services/Custom_IDN.h"
+#include "services/GDPR.h"
 
 namespace zumlo {
 namespace {
@@ -169,6 +173,42 @@ TEST(Layout, AWideWindowShowsThePortraitGameCentredOnTheBackground) {
         const Vec3 centre = cam->WorldToScreenPoint(r.ctx().board->transform.position());
         EXPECT_NEAR(centre.x, size.w / 2.0, 1);
         EXPECT_NEAR(centre.y, size.h / 2.0, 1);
+    }
+}
+
+// The consent card stands clear of the screen's edges, and its buttons stay inside its rounded corners,
+// whose radius is a tenth of the card's shorter side.
+TEST(Layout, TheConsentCardHoldsItsButtonsClearOfItsCornersAndTheEdges) {
+    for (Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        GameRunner r(At(size, kScreens[4]));
+        r.Wait(1);
+        ASSERT_NE(GDPR::Instance(), nullptr);
+        GameObject* panel = GDPR::Instance()->ChildObjGDPR->FindChild("Panel");
+        ASSERT_NE(panel, nullptr);
+        const Sprite* card = panel->GetComponent<Sprite>();
+        const float a = card->width / 2, b = card->height / 2, radius = std::min(card->width, card->height) * 0.1f;
+
+        const Camera* cam = Camera::main();
+        const Vec3 lo = cam->WorldToScreenPoint(panel->transform.TransformPoint({-a, -b, 0}));
+        const Vec3 hi = cam->WorldToScreenPoint(panel->transform.TransformPoint({a, b, 0}));
+        constexpr float kEdge = 8;  // pixels
+        EXPECT_TRUE(lo.x >= kEdge && lo.y >= kEdge && hi.x <= size.w - kEdge && hi.y <= size.h - kEdge)
+            << "the card reaches the screen's edge";
+
+        for (const char* name : {"Accept", "Reject", "Privacy"}) {
+            GameObject* button = panel->FindChild(name);
+            ASSERT_NE(button, nullptr) << name;
+            const Vec3 half = button->GetComponent<BoxCollider>()->size * 0.5f;
+            const Vec3 at = button->transform.localPosition;
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const float x = std::fabs(at.x + sx * half.x), y = std::fabs(at.y + sy * half.y);
+                    EXPECT_TRUE(x <= a && y <= b) << name << " pokes out of the card";
+                    const float dx = std::max(0.0f, x - (a - radius)), dy = std::max(0.0f, y - (b - radius));
+                    EXPECT_LE(std::hypot(dx, dy), radius - 4) << name << " runs into the card's corner";
+                }
+        }
     }
 }
 
