@@ -111,6 +111,15 @@ const std::vector<Screen> kScreens{
          ASSERT_TRUE(r.WaitUntil([] { return Custom_IDN::isRewardedVideoAvailable(); }, 10));
          GameOver_Confirm_Handler::_instance->EnableScreen(true);
      }},
+    {"confirmation box", false, false, "Yes",
+     [](GameRunner& r) {
+         ASSERT_TRUE(r.Tap("Play"));
+         r.Wait(1);
+         ASSERT_TRUE(r.Drag(0, 0, 0));
+         ASSERT_TRUE(r.Tap("Pause"));
+         r.Wait(1);
+         ASSERT_TRUE(r.Tap("Restart"));
+     }},
     {"game-over screen", false, false, "Replay", [](GameRunner&) { GameOver_Handler::_instance->EnableScreen(true); }},
 };
 
