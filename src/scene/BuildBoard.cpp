@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Color_Handler.h"
 
 namespace zumlo {
 
@@ -83,22 +84,27 @@ void BuildBoard(SceneContext& ctx) {
     Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64,
                                      ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}), 1.2f);
 
-    GameObject* bestObj = p.Object(hud, "BestScore", {-150, 400, 0});
-    // Dark pills under the best score and the pause icon keep them readable on light and dark themes.
-    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {27, 31, 46, 192});
-    p.SpriteObject(bestObj, "BestPill", "round", {-8, 0, 0}, 170, 56, Color::From(pill), 39);
-    p.SpriteObject(bestObj, "Cup", "cup", {-44, 0, 0}, 40, 40,
+    GameObject* bestObj = p.Object(hud, "BestScore", {-150, 394, 0});
+    // Backings in the board colour under the best score and the pause icon; the themes recolour them.
+    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {43, 49, 73, 255});
+    // Room for the cup and five digits, which start right of the cup and grow to the right.
+    p.SpriteObject(bestObj, "BestPill", "bar", {0, 0, 0}, 184, 56, Color::From(pill), 39);
+    p.SpriteObject(bestObj, "Cup", "cup", {-60, 0, 0}, 36, 36,
                    Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255})), 40);
-    Label* bestLabel = p.LabelOn(p.Object(bestObj, "BestScoreLabel", {16, 0, 0}), "0",
+    constexpr float kBestLeft = -36, kBestBox = 124;
+    Label* bestLabel = p.LabelOn(p.Object(bestObj, "BestScoreLabel", {kBestLeft + kBestBox / 2, 0, 0}), "0",
                                  ctx.values.Int(kSection, "bestFontSize", 34, 8, 200),
                                  Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255})), 40);
+    bestLabel->width = kBestBox;
+    bestLabel->height = 48;
+    bestLabel->align = TextAlign::Left;
 
     auto* hudManager = hud->AddComponent<HUD_Manager>();
     hudManager->_scoreLable = scoreLabel;
     hudManager->_bestScoreLable = bestLabel;
     hudManager->_scoreTweenScale = scoreObj->GetComponent<TweenScale>();
 
-    GameObject* pause = p.Object(hud, "Pause", {200, 400, 0});
+    GameObject* pause = p.Object(hud, "Pause", {200, 394, 0});
     p.SpriteObject(pause, "PausePill", "round", {0, 0, 0}, 76, 76, Color::From(pill), 39);
     p.SpriteOn(pause, "pause", 56, 56, Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255})),
                40);
@@ -111,6 +117,17 @@ void BuildBoard(SceneContext& ctx) {
     ctx.named["Pause"] = pause;
 }
 
-void LinkBoard(SceneContext& ctx) { (void)ctx; }
+void LinkBoard(SceneContext& ctx) {
+    GameObject* themesObj = ctx.Named("Themes");
+    auto* themes = themesObj ? themesObj->GetComponent<Color_Handler>() : nullptr;
+    if (!themes || !ctx.hud) return;
+    GameObject* best = ctx.hud->FindChild("BestScore");
+    GameObject* pause = ctx.hud->FindChild("Pause");
+    if (!best || !pause) return;
+    auto sprite = [](GameObject* o) { return o ? o->GetComponent<Sprite>() : nullptr; };
+    themes->_hudBackings = {sprite(best->FindChild("BestPill")), sprite(pause->FindChild("PausePill"))};
+    GameObject* bestText = best->FindChild("BestScoreLabel");
+    themes->_hudInk = {sprite(pause), bestText ? bestText->GetComponent<Label>() : nullptr};
+}
 
 }  // namespace zumlo

@@ -45,9 +45,9 @@ void BuildContinueOffer(SceneContext& ctx) {
 
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
     GameObject* shade = p.Object(panel, "Shade", {0, -GameOver_Confirm_Handler::ShownPosition.y, 0});
-    Sprite* shadeSprite =
-        p.SpriteOn(shade, "rect", 2000, 2000, Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 150);
-    shade->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    Sprite* shadeSprite = p.SpriteOn(shade, "rect", kCoverWidth, kCoverHeight,
+                                     Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 150);
+    shade->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
 
     const float w = v.Float(kSection, "panelWidth", 440, 200, 540);
     const float h = v.Float(kSection, "panelHeight", 400, 200, 900);
@@ -99,8 +99,8 @@ void BuildRateBox(SceneContext& ctx) {
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
     // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
     GameObject* shade = p.Object(box, "Shade", {0, 0, 0});
-    p.SpriteOn(shade, "rect", 2000, 2000, Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 200);
-    box->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    p.SpriteOn(shade, "rect", kCoverWidth, kCoverHeight, Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 200);
+    box->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
     GameObject* card = p.Object(box, "Card", {0, 0, 0});
     const float w = v.Float(kSection, "rateWidth", 420, 200, 540);
     const float h = v.Float(kSection, "rateHeight", 340, 200, 900);
