@@ -16,6 +16,8 @@ public:
     float cellWidth = 64;  // distance between neighbouring cell centres, UI units
     int _gridLength = 6;   // rows = columns of the board
     int score = 0;         // running score; raised only by HUD_Manager::UpdateScoreLabel
+    // The score stops here instead of wrapping round; a save file holding more is damaged.
+    static constexpr int kMaxScore = 1'000'000'000;
     GameObject* UIroot = nullptr;
 
     void Awake() override;

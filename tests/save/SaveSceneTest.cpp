@@ -5,6 +5,7 @@
 #include "presentation/PrefKeys.h"
 #include "game/HUD_Manager.h"
 #include "pieces/TileElement.h"
+#include "pieces/Tutorial_Manager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -235,14 +236,29 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
 }
 
 TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
-    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots"})");
+    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":)");
     RunnerOptions options;
     options.tutorialDone = false;
     Boot(options);
     EXPECT_EQ(PrefKeys::GetVolume(), 1);
     EXPECT_EQ(PrefKeys::GetBestScore(), 0);
-    EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":"lots"})");
+    EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":)");
     EXPECT_EQ(LogLinesWith("preferences file"), 1);
+}
+
+TEST_F(SaveScene, OneBadPreferenceValueLeavesTheOthersInPlay) {
+    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots","Tutorial":1})");
+    RunnerOptions options;
+    options.tutorialDone = false;
+    Boot(options);
+    EXPECT_EQ(PrefKeys::GetVolume(), 0);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 0);
+    EXPECT_EQ(PrefKeys::GetTutorial(), 1);
+    EXPECT_FALSE(Files::Exists(dataDir + "/Preferences.json.damaged"));
+    EXPECT_EQ(LogLinesWith("preferences file"), 1);
+    PressPlay();
+    EXPECT_FALSE(Tutorial_Manager::_instance && Tutorial_Manager::_instance->IsRunning())
+        << "the lesson's flag was kept";
 }
 
 }  // namespace
