@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -28,7 +29,11 @@ std::string DefaultDataDir() {
 // Says why the run cannot start, in one line on the console and, for a window, in a message box as well.
 int Refuse(const std::string& message, bool window, int status) {
     std::fprintf(stderr, "zumlo: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumlo", message.c_str(), nullptr);
+    if (window) {
+        std::string sentence = message;
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumlo", (sentence + ".").c_str(), nullptr);
+    }
     return status;
 }
 
