@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -101,6 +102,7 @@ TEST_F(DataFolderFaults, TwoWritersNeverShareATemporary) {
     int raw = 0;
     ::waitpid(a, &raw, 0);
     ::waitpid(b, &raw, 0);
+    std::printf("two writers, %d writes each: %d reads, %d found a torn or missing file\n", kWrites, reads, torn);
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     const std::string last = ReadText(path);
     EXPECT_TRUE(last == version('a', kWrites) || last == version('b', kWrites)) << last.substr(1990);
