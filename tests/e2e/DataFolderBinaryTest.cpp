@@ -142,7 +142,8 @@ TEST_F(DataFolderBinary, ASecondWindowShowsWhyInABox) {
                          "; kill -9 $pid; wait $pid'");
     const std::string said = ReadAll(out);
     EXPECT_NE(said.find("is in use by another running Zumlo"), std::string::npos) << said << r.output;
-    EXPECT_EQ(Lines(said), 1) << said;
+    // (The box's own process may add Xlib's farewell when the X server goes away under it.)
+    EXPECT_EQ(Lines(said) - static_cast<int>(said.find("X connection to") != std::string::npos), 1) << said;
     // An empty X screen is one colour; the box brings its frame, its button and its text.
     const Result colours = Shell("convert " + box + " -unique-colors -format %w info:");
     EXPECT_GT(std::atoi(colours.output.c_str()), 2) << colours.output;
