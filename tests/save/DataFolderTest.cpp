@@ -259,6 +259,31 @@ TEST_F(DataFolderFaults, AnUnreadablePreferenceFileIsNeverOverwritten) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"Preferences.json"}));
 }
 
+// A new key would be written over the one every stored digest was made with.
+TEST_F(DataFolderFaults, AnUnreadableIntegrityKeyIsNeverReplaced) {
+    const std::string keyFile = dir + "/secure_prefs.key";
+    const std::string key = std::string(64, 'a') + "\n";
+    WriteText(keyFile, key);
+    WriteText(dir + "/Preferences.json", "{}");
+    const char* envKey = std::getenv("ZUMLO_SECURE_PREFS_KEY");
+    const std::string savedKey = envKey ? envKey : "";
+    ::unsetenv("ZUMLO_SECURE_PREFS_KEY");
+    SecurePrefs::SetKeyForTests({});
+    const int result = AsOrdinaryUser(dir, [&] {
+        ::chmod(keyFile.c_str(), 0);
+        Log::Clear();
+        PlayerPrefs::Open(dir + "/Preferences.json");
+        SecurePrefs::SetInt("Quillrun_10", 1);
+        const bool notStored = !PlayerPrefs::HasKey("Quillrun_10");
+        const bool said = LogLinesWith("cannot be read") == 1;
+        ::chmod(keyFile.c_str(), 0600);
+        return (notStored ? 0 : 1) | (said ? 0 : 2);
+    });
+    if (envKey) ::setenv("ZUMLO_SECURE_PREFS_KEY", savedKey.c_str(), 1);
+    EXPECT_EQ(result, 0) << "1: stored under a new key, 2: no line about the key file";
+    EXPECT_EQ(ReadText(keyFile), key);
+}
+
 TEST_F(DataFolderFaults, AnUnusableDataFolderStillSeedsTheRandomSource) {
     const std::string file = dir + "/not-a-folder";
     WriteText(file, "x");
