@@ -53,10 +53,10 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
     if (!PrepareDevice(setup, &error)) {
         // Never the files of some other folder: a run that cannot use its own plays in a scratch one.
-        Log::Write("Runner: " + error + "; playing in a temporary folder instead");
+        Log::Warn("Runner: " + error + "; playing in a temporary folder instead");
         setup.dataDir = dataDir_ = MakeTempDir();
         ownsDataDir_ = true;
-        if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
+        if (!PrepareDevice(setup, &error)) Log::Warn("Runner: " + error);
     }
     deviceOpen_ = true;
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);

@@ -18,6 +18,9 @@ public:
     int score = 0;         // running score; raised only by HUD_Manager::UpdateScoreLabel
     // The score stops here instead of wrapping round; a save file holding more is damaged.
     static constexpr int kMaxScore = 1'000'000'000;
+    // Set when the end-of-game check ends the game, cleared when a game starts or continues: a decided game
+    // takes no more shapes and no pause.
+    bool isGameOver = false;
     GameObject* UIroot = nullptr;
 
     void Awake() override;

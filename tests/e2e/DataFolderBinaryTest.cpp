@@ -50,11 +50,14 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-// Every file under `folder` with its content: what a run that must touch nothing has to leave alone.
+// Every file under `folder` with its content: what a run that must touch nothing has to leave alone. The
+// running game's own log grows meanwhile; a second run that started a log would have moved it aside.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    for (auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadAll(e.path()) : "<folder>";
+    for (auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(e.path(), folder).string();
+        files[name] = name == "zumlo.log" ? "<log>" : e.is_regular_file() ? ReadAll(e.path()) : "<folder>";
+    }
     return files;
 }
 

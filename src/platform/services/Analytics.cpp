@@ -25,13 +25,13 @@ void AnalyticsLog::Append(const std::string& file, const std::string& service, c
     nlohmann::json line = {{"service", service},         {"kind", kind}, {"name", name}, {"status", status},
                            {"time", Time::timeAsDouble}, {"seq", ++seq}};
     if (!Files::DirectoryExists(Folder()) && !Files::CreateDirectory(Folder())) {
-        Log::Write("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");
+        Log::Warn("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");
         return;
     }
     // Names come from the game, but a broken UTF-8 byte must not lose the event.
     std::string error;
     if (!Files::Append(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
-        Log::Write("analytics: cannot write " + file + " (" + error + "); event " + kind + " " + name + " dropped");
+        Log::Warn("analytics: cannot write " + file + " (" + error + "); event " + kind + " " + name + " dropped");
 }
 
 // ---- progression service ----

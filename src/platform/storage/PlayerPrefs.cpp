@@ -54,8 +54,8 @@ void PlayerPrefs::Open(const std::string& filePath) {
     if (file.status == Status::Unreadable) {
         // Its values may be fine: writing ours over it would lose them for good.
         saving_ = false;
-        Log::Write("preferences file " + path_ + " cannot be read (" + file.error +
-                   "); using defaults, and preferences are not saved in this run");
+        Log::Warn("preferences file " + path_ + " cannot be read (" + file.error +
+                  "); using defaults, and preferences are not saved in this run");
         return;
     }
     std::string error = file.error;
@@ -64,17 +64,17 @@ void PlayerPrefs::Open(const std::string& filePath) {
         for (const BadValue& b : bad) {
             unreadValues_[b.key] = b.json;
             std::string shown = b.json.size() > 40 ? b.json.substr(0, 40) + "..." : b.json;
-            Log::Write("preferences file " + path_ + ": \"" + b.key + "\" holds " + shown +
-                       ", not a 32-bit integer; that key reads as its default");
+            Log::Warn("preferences file " + path_ + ": \"" + b.key + "\" holds " + shown +
+                      ", not a 32-bit integer; that key reads as its default");
         }
         return;
     }
     values_.clear();
     const std::string aside = Files::KeepAside(path_, "damaged");
     if (aside.empty()) saving_ = false;
-    Log::Write("preferences file " + path_ + " is damaged (" + error + "); using defaults" +
-               (aside.empty() ? ", and it could not be moved aside, so preferences are not saved in this run"
-                              : ", kept as " + aside));
+    Log::Warn("preferences file " + path_ + " is damaged (" + error + "); using defaults" +
+              (aside.empty() ? ", and it could not be moved aside, so preferences are not saved in this run"
+                             : ", kept as " + aside));
 }
 
 void PlayerPrefs::OpenInMemory() {
@@ -91,7 +91,7 @@ void PlayerPrefs::save() {
     for (auto& [k, v] : values_) doc[k] = v;
     std::string error;
     if (!Files::WriteAtomic(path_, doc.dump(1), &error))
-        Log::Write("cannot save preferences to " + path_ + ": " + error);
+        Log::Warn("cannot save preferences to " + path_ + ": " + error);
 }
 
 }  // namespace zumlo
