@@ -34,9 +34,9 @@ std::optional<std::string> SaveManager::ReadFile(const std::string& _folderName,
     if (!Files::DirectoryExists(Application::persistentDataPath + "/" + _folderName)) return std::nullopt;
     const std::string path = FilePath(_folderName, _fileName);
     if (!Files::Exists(path)) return std::nullopt;
-    auto text = Files::ReadAll(path);
-    if (!text) return std::nullopt;
-    return SaveText::Unscramble(*text);
+    const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    if (file.status != Files::ReadResult::Status::Ok) return std::nullopt;
+    return SaveText::Unscramble(file.text);
 }
 
 void SaveManager::DeleteFile(const std::string& _folderName, const std::string& _fileName) {
@@ -83,12 +83,13 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
         if (error) *error = "there is no save file";
         return std::nullopt;
     }
-    auto raw = Files::ReadAll(path);
-    if (!raw) {
-        if (error) *error = "the file cannot be read";
+    // A file far bigger than any game is damaged and is not read at all, so it cannot stall the start.
+    const Files::ReadResult raw = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    if (raw.status != Files::ReadResult::Status::Ok) {
+        if (error) *error = "the file cannot be read: " + raw.error;
         return std::nullopt;
     }
-    return SavedGame::Parse(*raw, gridLength, error);
+    return SavedGame::Parse(raw.text, gridLength, error);
 }
 
 std::optional<int> SaveManager::ReadSavedScore() {

@@ -36,7 +36,8 @@ public:
     // The live game as a saved game: the score, the board's tiles row by row, the tray.
     static SavedGame Capture();
 
-    // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged.
+    // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged. A file
+    // over Files::kMaxDataFileBytes is damaged and is not read.
     static std::optional<SavedGame> ReadSavedGame(int gridLength, std::string* error = nullptr);
     // The saved score for the main menu; nothing when there is no usable file.
     static std::optional<int> ReadSavedScore();

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "game/GameManager.h"
 #include "pieces/ShapeType.h"
 
 namespace zumlo {
@@ -107,6 +108,9 @@ bool readInt(const nlohmann::json& obj, const char* member, int& out, std::strin
     out = static_cast<int>(t);
     return true;
 }
+
+// The game deals 1 to 6 but a save may hold up to 9; the bound also keeps every line sum small.
+bool IsSavedTileNumber(int n) { return n >= 1 && n <= 9; }
 
 // The array member `name` of the document, or nullptr (and `error`).
 const nlohmann::json* arrayMember(const nlohmann::json& doc, const char* name, std::string& error) {
@@ -219,6 +223,11 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
     }
     SavedGame game;
     if (!readInt(doc, "Score", game.Score, why, "")) return fail();
+    if (game.Score < 0 || game.Score > GameManager::kMaxScore) {
+        why = "\"Score\" " + std::to_string(game.Score) + " is not between 0 and " +
+              std::to_string(GameManager::kMaxScore);
+        return fail();
+    }
 
     const nlohmann::json* grid = arrayMember(doc, "Grid", why);
     if (!grid) return fail();
@@ -234,6 +243,10 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
             return fail();
         if (t.x < 0 || t.x >= gridLength || t.y < 0 || t.y >= gridLength) {
             why = where + "names cell (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") off the board";
+            return fail();
+        }
+        if (!IsSavedTileNumber(t.number)) {
+            why = where + "has number " + std::to_string(t.number) + ", not one of 1 to 9";
             return fail();
         }
         if (!taken.insert({t.x, t.y}).second) {
@@ -269,6 +282,10 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
         for (size_t k = 0; k < nums->size(); ++k) {
             int v = 0;
             if (!readInt(*nums, std::to_string(k).c_str(), v, why, numWhere)) return fail();
+            if (!IsSavedTileNumber(v)) {
+                why = numWhere + "\"" + std::to_string(k) + "\" is " + std::to_string(v) + ", not one of 1 to 9";
+                return fail();
+            }
             s.numbers.push_back(v);
         }
         const int tiles = ShapeTileCount(static_cast<ShapeType>(s.Shape));

@@ -34,9 +34,9 @@ struct SavedGame {
     std::string Format() const;
 
     // Reads a whole document as the loader does (numbers truncated towards zero through single precision)
-    // and checks it against a board of `gridLength`: members present with the right types, cells on the board
-    // and not repeated, kinds 0..9, enough numbers for every tile, at most three shapes. Nothing (and `error`)
-    // when it cannot be used.
+    // and checks it against a board of `gridLength`: members present with the right types, a score from 0 to
+    // GameManager::kMaxScore, cells on the board and not repeated, tile numbers 1..9, kinds 0..9, enough numbers
+    // for every tile, at most three shapes. Nothing (and `error`) when it cannot be used.
     static std::optional<SavedGame> FromJson(const std::string& json, int gridLength, std::string* error = nullptr);
     // Unscrambles the file's text, then FromJson.
     static std::optional<SavedGame> Parse(const std::string& text, int gridLength, std::string* error = nullptr);

@@ -19,10 +19,13 @@ public:
     void Vibrate(int milliseconds, int amplitude) override;
 
     const std::vector<Vibration>& vibrations() const { return vibrations_; }
+    // Keep at most about this many of the latest vibrations (0: all).
+    void SetLimit(size_t maxVibrations) { limit_ = maxVibrations; }
 
 private:
     std::function<double()> clock_;
     std::vector<Vibration> vibrations_;
+    size_t limit_ = 0;
 };
 
 }  // namespace zumlo

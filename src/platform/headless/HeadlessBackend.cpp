@@ -14,7 +14,10 @@ std::function<double()> GameClockUnlessGiven(std::function<double()> clock) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int width, int height, std::function<double()> clock)
-    : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {}
+    : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {
+    audio_.SetLimit(kMaxRecorded);
+    haptics_.SetLimit(kMaxRecorded);
+}
 
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -18,6 +18,9 @@ class HeadlessBackend : public Backend {
 public:
     using PlayedSound = RecordingAudio::PlayedSound;
     using Vibration = RecordingHaptics::Vibration;
+    // How many of the latest sounds and of the latest vibrations a run keeps, as the window does: a long
+    // headless run must not grow without bound.
+    static constexpr size_t kMaxRecorded = 4096;
 
     // `clock` stamps recorded sounds and vibrations; by default the game clock (Time::timeAsDouble).
     explicit HeadlessBackend(int width = 540, int height = 960, std::function<double()> clock = {});
