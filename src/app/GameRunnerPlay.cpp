@@ -7,6 +7,7 @@
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
@@ -51,7 +52,7 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
-bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
+bool GameRunner::CarryTo(int slot, int row, int col) {
     // Let a dealt shape finish sliding into its slot first.
     WaitUntil(
         [&] {
@@ -81,7 +82,12 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
         finger.y += error.y * 0.35f;
         Move(finger.x, finger.y);
     }
-    Release(finger.x, finger.y);
+    return true;
+}
+
+bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
+    if (!CarryTo(slot, row, col)) return false;
+    Release(pointerX_, pointerY_);
     if (waitForInput) {
         Step();
         WaitUntil([&] { return InputAllowed(); }, 5.0f);
@@ -97,6 +103,11 @@ nlohmann::json GameRunner::DumpState() const {
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
     state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();
+    if (DropPreview* preview = DropPreview::_instance; preview && preview->carrying) {
+        json cells = json::array();
+        for (auto& [r, c] : preview->cells) cells.push_back({r, c});
+        state["preview"] = {{"cells", cells}, {"lines", {{"rows", preview->rows}, {"cols", preview->cols}}}};
+    }
 
     json board = json::array();  // occupied cells
     json cells = json::array();  // every cell as built, with its place in layout units

@@ -1,5 +1,6 @@
 #include "pieces/InputManager.h"
 
+#include "pieces/DropPreview.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Time.h"
@@ -31,6 +32,10 @@ namespace {
 
 void LightHaptic() { Custom_IDN::TriggerHaptic(TriggerType::Light); }
 
+void HidePreview() {
+    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+}
+
 }  // namespace
 
 void InputManager::Update() {
@@ -51,7 +56,10 @@ void InputManager::Update() {
     if (Input::GetMouseButton(0)) {
         GameObject* carried = _SelectedObj.get();
         Camera* cam = Camera::main();
-        if (!carried || !cam) return;
+        if (!carried || !cam) {
+            HidePreview();
+            return;
+        }
         const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
         const float X = UIRoot::kUnitsPerWorld * world.x;
         const float Y = UIRoot::kUnitsPerWorld * world.y;
@@ -63,10 +71,13 @@ void InputManager::Update() {
             carried->transform.localPosition =
                 SmoothDamp(carried->transform.localPosition, _targetPos, velocity, kSmoothTime, Time::deltaTime);
         }
+        if (auto* shape = carried->GetComponent<ShapeElement>(); shape && DropPreview::_instance)
+            DropPreview::_instance->Follow(*shape, canTakeInput);
         return;
     }
 
     if (Input::GetMouseButtonUp(0)) {
+        HidePreview();
         GameObject* carried = _SelectedObj.get();
         if (!carried) {
             _SelectedObj.reset();

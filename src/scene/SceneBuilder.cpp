@@ -14,6 +14,7 @@ void BuildGameScene(SceneContext& ctx, const std::string& resourcesDir) {
     BuildServices(ctx);
     BuildEngagement(ctx);
     BuildTutorial(ctx);
+    BuildPlayAids(ctx);
     LinkScene(ctx);
 }
 

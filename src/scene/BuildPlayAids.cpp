@@ -1,0 +1,38 @@
+// What helps a player read the board: the drop preview and the texts and flashes of a clear.
+#include "pieces/DropPreview.h"
+#include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
+
+namespace zumlo {
+
+namespace {
+constexpr const char* kSection = "playaids";
+constexpr int kMaxShapeTiles = 4;
+}  // namespace
+
+void BuildPlayAids(SceneContext& ctx) {
+    Scene& s = ctx.scene;
+    const float cellWidth = ctx.values.Float("board", "cellWidth", 64, 16, 200);
+    const float cellSize = ctx.values.Float("board", "cellSize", cellWidth - 4, 8, 200);
+
+    // Beside the board in the game layer, so it shakes with it; the board's own children are its cells.
+    GameObject* root = AddObject(s, ctx.gameLayer, "DropPreview", {0, 0, 0});
+    auto* preview = root->AddComponent<DropPreview>();
+    preview->_cellAlpha = ctx.values.Float(kSection, "previewCellAlpha", 0.4f, 0.05f, 1.0f);
+    preview->_bandAlpha = ctx.values.Float(kSection, "previewLineAlpha", 0.2f, 0.05f, 1.0f);
+    preview->_bandColor = Color::From(ctx.values.Colour(kSection, "previewLineColour", {255, 255, 255, 255}));
+    preview->_sumColor = Color::From(ctx.values.Colour(kSection, "previewSumColour", {255, 214, 90, 255}));
+    for (int i = 0; i < kMaxShapeTiles; ++i) {
+        GameObject* mark = AddObject(s, root, "PreviewCell" + std::to_string(i), {0, 0, 0});
+        preview->_cellMarks.push_back(AddSprite(mark, "tile", cellSize, cellSize, Color{1, 1, 1, 1}, 5));
+        mark->SetActive(false);
+    }
+    // At most every row and every column at once.
+    for (int i = 0; i < 12; ++i) {
+        GameObject* band = AddObject(s, root, "PreviewLine" + std::to_string(i), {0, 0, 0});
+        preview->_lineBands.push_back(AddSprite(band, "panel", cellSize, cellSize, Color{1, 1, 1, 1}, 12));
+        band->SetActive(false);
+    }
+}
+
+}  // namespace zumlo
