@@ -69,6 +69,9 @@ bool GameRunner::CarryTo(int slot, int row, int col) {
 
     Vec3 finger = UIPosition(shapeObj);
     Press(finger.x, finger.y);
+    // A person lifts the shape off the tray first; a finger that never leaves the press point puts it back.
+    for (int frame = 1; frame <= 6; ++frame) Move(finger.x, finger.y + 10.0f * static_cast<float>(frame));
+    finger.y += 60.0f;
     const Vec3 target = CellUIPosition(row, col);
     // Steer the finger by where the first tile actually is, as a person does by eye: the carrying styles
     // lift and smooth the shape differently, this works for both.
