@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/GameRunner.h"
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
@@ -111,6 +112,8 @@ nlohmann::json GameRunner::DumpState() const {
         for (auto& [r, c] : preview->cells) cells.push_back({r, c});
         state["preview"] = {{"cells", cells}, {"lines", {{"rows", preview->rows}, {"cols", preview->cols}}}};
     }
+
+    state["popups"] = ClearPopups::_instance ? ClearPopups::_instance->Shown() : std::vector<std::string>{};
 
     json board = json::array();  // occupied cells
     json cells = json::array();  // every cell as built, with its place in layout units

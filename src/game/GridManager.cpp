@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/HUD_Manager.h"
@@ -151,6 +152,7 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
 void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
     _multiplier += 1;
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
+    if (ClearPopups::_instance) ClearPopups::_instance->ShowClear(_hc, _vc, x, y, _multiplier);
     GridElement* pivot = CellAt(x, y);
     const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
     if (_hc) {

@@ -1,4 +1,5 @@
 // What helps a player read the board: the drop preview and the texts and flashes of a clear.
+#include "game/ClearPopups.h"
 #include "pieces/DropPreview.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParts.h"
@@ -31,6 +32,28 @@ void BuildPlayAids(SceneContext& ctx) {
     for (int i = 0; i < 12; ++i) {
         GameObject* band = AddObject(s, root, "PreviewLine" + std::to_string(i), {0, 0, 0});
         preview->_lineBands.push_back(AddSprite(band, "panel", cellSize, cellSize, Color{1, 1, 1, 1}, 12));
+        band->SetActive(false);
+    }
+
+    // Above the tiles, the flying "10" included, and below the screens.
+    GameObject* popups = AddObject(s, ctx.gameLayer, "ClearPopups", {0, 0, 0});
+    auto* clear = popups->AddComponent<ClearPopups>();
+    clear->_textDuration = ctx.values.Float(kSection, "popupDuration", 0.8f, 0.2f, 3.0f);
+    clear->_textRise = ctx.values.Float(kSection, "popupRise", 70, 0, 300);
+    clear->_flashDuration = ctx.values.Float(kSection, "flashDuration", 0.35f, 0.05f, 2.0f);
+    clear->_flashAlpha = ctx.values.Float(kSection, "flashAlpha", 0.6f, 0.05f, 1.0f);
+    const Color textColour = Color::From(ctx.values.Colour(kSection, "popupColour", {255, 255, 255, 255}));
+    const int fontSize = ctx.values.Int(kSection, "popupFontSize", 46, 12, 120);
+    // A chain's events come a second apart and a text lasts 0.8 s; a few spare ones cover a quick replay.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* text = AddObject(s, popups, "ClearText" + std::to_string(i), {0, 0, 0});
+        clear->_texts.push_back(AddLabel(text, "", fontSize, textColour, 46));
+        text->SetActive(false);
+    }
+    const Color flashColour = Color::From(ctx.values.Colour(kSection, "flashColour", {255, 255, 255, 255}));
+    for (int i = 0; i < 4; ++i) {
+        GameObject* band = AddObject(s, popups, "ClearFlash" + std::to_string(i), {0, 0, 0});
+        clear->_flashes.push_back(AddSprite(band, "panel", cellSize, cellSize, flashColour, 44));
         band->SetActive(false);
     }
 }
