@@ -51,8 +51,16 @@ void ClearPopups::ShowClear(bool row, bool column, int x, int y, int multiplier)
         if (label) {
             Vec3 at = root.InverseTransformPoint(pivot->transform().position());
             at.z = 0;
-            textRuns_[i] = Running{now, at, ++order_};
+            at.y += _textLift;
             label->text = TextFor(lines, multiplier);
+            const float width = 0.6f * static_cast<float>(label->fontSize * label->text.size()) + 28;
+            const float room = std::max(0.0f, _boardHalf - width * 0.5f);
+            at.x = std::clamp(at.x, -room, room);
+            if (i < _pills.size() && _pills[i]) {
+                _pills[i]->width = width;
+                _pills[i]->height = static_cast<float>(label->fontSize) + 16;
+            }
+            textRuns_[i] = Running{now, at, ++order_};
             label->transform().localPosition = at;
             label->setAlpha(1);
             label->gameObject()->SetActive(true);

@@ -17,11 +17,14 @@ public:
     static inline ClearPopups* _instance = nullptr;
 
     std::vector<Label*> _texts;     // filled by the scene; reused in turn
+    std::vector<Sprite*> _pills;    // a dark backing under each text, on its child, so it reads over light tiles
     std::vector<Sprite*> _flashes;  // one band per cleared line
     float _textDuration = 0.8f;
     float _textRise = 70.0f;
     float _flashDuration = 0.35f;
     float _flashAlpha = 0.6f;
+    float _textLift = 40.0f;    // starts this far above the pivot, clear of its fading tile
+    float _boardHalf = 192.0f;  // texts stay within the board's width
 
     void Awake() override;
     void OnDestroy() override;
