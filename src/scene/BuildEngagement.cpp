@@ -78,8 +78,12 @@ void BuildContinueOffer(SceneContext& ctx) {
     GameObject* fill = s.CreateObject("Bar", track);
     Sprite* bar = AddSprite(fill, "bar", barW, barH, 153, v.Colour(kSection, "barColour", {255, 200, 60, 255}));
 
-    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96,
-                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Continue", "");
+    // Why the game stopped, just above the countdown, and what continuing costs, on the button.
+    Label* reason =
+        AddLabel(s, panel, "NoMoreMoves", "No more moves", v.Int(kSection, "reasonFontSize", 30, 8, 120), 153, ink);
+    reason->transform().localPosition = {0, 40 + barH / 2 + 28, 0};
+    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 320, 88, 500), 96,
+                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Watch a video", "");
     Button* close = AddButton(ctx, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72, 154,
                               v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "", "close");
 

@@ -1,6 +1,9 @@
 // What helps a player read the board: the drop preview and the texts and flashes of a clear.
 #include "game/ClearPopups.h"
 #include "pieces/DropPreview.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#include "presentation/NewBestBanner.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParts.h"
 
@@ -42,12 +45,16 @@ void BuildPlayAids(SceneContext& ctx) {
     clear->_textRise = ctx.values.Float(kSection, "popupRise", 70, 0, 300);
     clear->_flashDuration = ctx.values.Float(kSection, "flashDuration", 0.35f, 0.05f, 2.0f);
     clear->_flashAlpha = ctx.values.Float(kSection, "flashAlpha", 0.6f, 0.05f, 1.0f);
+    clear->_boardHalf = 3 * cellWidth;
     const Color textColour = Color::From(ctx.values.Colour(kSection, "popupColour", {255, 255, 255, 255}));
     const int fontSize = ctx.values.Int(kSection, "popupFontSize", 46, 12, 120);
     // A chain's events come a second apart and a text lasts 0.8 s; a few spare ones cover a quick replay.
     for (int i = 0; i < 4; ++i) {
         GameObject* text = AddObject(s, popups, "ClearText" + std::to_string(i), {0, 0, 0});
         clear->_texts.push_back(AddLabel(text, "", fontSize, textColour, 46));
+        GameObject* pill = AddObject(s, text, "Pill", {0, 0, 0});
+        clear->_pills.push_back(AddSprite(
+            pill, "panel", 100, 60, Color::From(ctx.values.Colour(kSection, "popupBacking", {20, 22, 30, 180})), 45));
         text->SetActive(false);
     }
     const Color flashColour = Color::From(ctx.values.Colour(kSection, "flashColour", {255, 255, 255, 255}));
@@ -56,6 +63,17 @@ void BuildPlayAids(SceneContext& ctx) {
         clear->_flashes.push_back(AddSprite(band, "panel", cellSize, cellSize, flashColour, 44));
         band->SetActive(false);
     }
+
+    // Between the menu's title and its score card, in front of the menu like the confetti.
+    GameObject* banner = AddObject(s, ctx.uiRoot, "NewBest", {0, 0, -250});
+    auto* newBest = banner->AddComponent<NewBestBanner>();
+    newBest->_duration = ctx.values.Float(kSection, "newBestDuration", 3.0f, 0.5f, 10.0f);
+    GameObject* text =
+        AddObject(s, banner, "NewBestLabel", {0, ctx.values.Float(kSection, "newBestY", 236, -400, 400), 0});
+    newBest->_label = AddLabel(text, "New best!", ctx.values.Int(kSection, "newBestFontSize", 44, 12, 120),
+                               Color::From(ctx.values.Colour(kSection, "newBestColour", {255, 214, 90, 255})), 195);
+    text->AddComponent<TweenScale>()->setEnabled(false);
+    text->SetActive(false);
 }
 
 }  // namespace zumlo
