@@ -20,6 +20,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/GameStats.h"
 #include "presentation/PrefKeys.h"
 
 namespace zumlo {
@@ -113,6 +114,10 @@ nlohmann::json GameRunner::DumpState() const {
         state["preview"] = {{"cells", cells}, {"lines", {{"rows", preview->rows}, {"cols", preview->cols}}}};
     }
 
+    const GameStats::Totals stats = GameStats::Read();
+    state["stats"] = {{"gamesPlayed", stats.gamesPlayed},     {"bestScore", stats.bestScore},
+                      {"averageLast20", stats.averageRecent}, {"linesCleared", stats.linesCleared},
+                      {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced}};
     state["popups"] = ClearPopups::_instance ? ClearPopups::_instance->Shown() : std::vector<std::string>{};
 
     json board = json::array();  // occupied cells

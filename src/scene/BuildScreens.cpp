@@ -15,6 +15,7 @@
 #include "presentation/Color_Handler.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/GameSounds.h"
+#include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/Pause_Handler.h"
@@ -305,7 +306,7 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
                          std::function<void()> click) {
-        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 92, st.row, st.rowPressed, d + 1,
                                        std::move(click));
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
         constexpr float kCaptionBox = 220;
@@ -315,15 +316,15 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
         l->align = TextAlign::Left;
         return r;
     };
-    GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
+    GameObject* sound = rowButton("Sound", 230, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
     settings->_volumeSprite = sound->FindChild("Icon")->GetComponent<Sprite>();
 
-    GameObject* vibration = rowButton("Vibration", 98, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
+    GameObject* vibration = rowButton("Vibration", 130, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
     Sprite* strike = b.SpriteObject(vibration->FindChild("Icon"), "Strike", "line", {0, 0, 0}, 64, 7, st.strike, d + 3);
     strike->transform().localEulerAngles = {0, 0, 45};
     settings->_HapticLineSprite = strike;
 
-    GameObject* control = rowButton("Control", -10, "hand", "Drag", [settings] { settings->ControlBtn(); });
+    GameObject* control = rowButton("Control", 30, "hand", "Drag", [settings] { settings->ControlBtn(); });
     // The current style ends at the row's inner right edge, whichever name it shows.
     constexpr float kValueBox = 150;
     Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
@@ -332,11 +333,14 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     controlValue->align = TextAlign::Right;
     settings->ControlLabel = controlValue;
 
-    rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
-    GameObject* consent = rowButton("Consent", -226, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
+    rowButton("Tutorial", -70, "play", "How to play", [settings] { settings->TutorialBtn(); });
+    rowButton("Statistics", -170, "cup", "Statistics", [] {
+        if (GameStats::_instance) GameStats::_instance->ShowPanel(true);
+    });
+    GameObject* consent = rowButton("Consent", -270, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
     settings->GDPRBtnObj = consent;
 
-    GameObject* studio = b.ButtonObject(root, "Studio", {0, -322, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
+    GameObject* studio = b.ButtonObject(root, "Studio", {0, -350, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
                                         [settings] { settings->TobrekBtn(); });
     b.LabelObject(studio, "Caption", "Tobrek Studio", {0, 0, 0}, 24, Darker(st.rowText, 0.25f), d + 2, false);
 

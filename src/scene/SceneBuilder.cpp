@@ -15,6 +15,7 @@ void BuildGameScene(SceneContext& ctx, const std::string& resourcesDir) {
     BuildEngagement(ctx);
     BuildTutorial(ctx);
     BuildPlayAids(ctx);
+    BuildStatistics(ctx);
     LinkScene(ctx);
 }
 
