@@ -31,6 +31,15 @@ bool InputManager::FingerMoved(Vec2f finger) const {
     return dx * dx + dy * dy >= 0.25f * cell * cell;
 }
 
+void InputManager::ReturnSelectedShape() {
+    GameObject* carried = _SelectedObj.get();
+    _SelectedObj.reset();
+    if (!carried) return;
+    if (auto* shape = carried->GetComponent<ShapeElement>()) shape->Reset_Scale();
+    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+    carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+}
+
 ControlType InputManager::CurrentControlType() {
     if (Settings_Handler::_instance) return Settings_Handler::_instance->controlType;
     return ControlType::Extensive;
@@ -57,6 +66,7 @@ void HidePreview() {
 
 void InputManager::Update() {
     if (Input::GetMouseButtonDown(0)) {
+        if (GameManager::_instance && GameManager::_instance->isGameOver) return;
         BoxCollider* picked = UICamera::lastHit();
         if (!picked || picked->gameObject()->tag != "ShapeElement") return;
         auto* shape = picked->gameObject()->GetComponent<ShapeElement>();

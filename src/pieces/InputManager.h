@@ -44,6 +44,8 @@ public:
     void Reset();
     // At least half a cell from where it pressed: only then can a release place the shape.
     bool FingerMoved(Vec2f finger) const;
+    // Sends a carried shape straight back to its slot, as a refused drop does but without the error sound.
+    void ReturnSelectedShape();
 
     // The carrying style in force (the settings screen's; Extensive when there is none).
     static ControlType CurrentControlType();

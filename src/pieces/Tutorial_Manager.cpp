@@ -102,6 +102,8 @@ void Tutorial_Manager::HandOverBoard() {
     }
     Stop_Shape_Anim();
     if (_arrow) _arrow->SetActive(false);
+    // The board is lit again, so no step's dimming holds any more: a later lesson must dim it afresh.
+    _prevNumber = 10;
     _shapesObjs.clear();
     _pairHeldTiles.clear();
     _states = States::sixth;
@@ -134,6 +136,7 @@ bool Tutorial_Manager::IsRunning() const { return gameObject() && gameObject()->
 
 void Tutorial_Manager::StartTutorial() {
     ++_run;
+    if (GameManager::_instance) GameManager::_instance->isGameOver = false;
     gameObject()->SetActive(true);
     if (_arrow) _arrow->SetActive(false);
     _states = States::first;
