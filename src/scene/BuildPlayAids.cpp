@@ -3,7 +3,9 @@
 #include "pieces/DropPreview.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Color_Handler.h"
 #include "presentation/NewBestBanner.h"
+#include "presentation/NumberColours.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParts.h"
 
@@ -63,6 +65,16 @@ void BuildPlayAids(SceneContext& ctx) {
         clear->_flashes.push_back(AddSprite(band, "panel", cellSize, cellSize, flashColour, 44));
         band->SetActive(false);
     }
+
+    // Number colours: one palette per theme, made for that theme's board.
+    GameObject* numbers = AddObject(s, ctx.uiRoot, "NumberColours", {0, 0, 0});
+    auto* numberColours = numbers->AddComponent<NumberColours>();
+    if (GameObject* themes = ctx.Named("Themes"))
+        if (auto* handler = themes->GetComponent<Color_Handler>())
+            for (Color32 board : handler->_gridColors)
+                numberColours->_palettes.push_back(NumberColours::MakePalette(board));
+    if (GameObject* value = ctx.Named("NumberColoursValue")) numberColours->_valueLabel = value->GetComponent<Label>();
+    numberColours->RefreshLabel();
 
     // Between the menu's title and its score card, in front of the menu like the confetti.
     GameObject* banner = AddObject(s, ctx.uiRoot, "NewBest", {0, 0, -250});

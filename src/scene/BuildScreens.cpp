@@ -18,6 +18,7 @@
 #include "presentation/GameSounds.h"
 #include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
+#include "presentation/NumberColours.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "presentation/ScaleCamera.h"
@@ -309,8 +310,10 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
                          std::function<void()> click) {
-        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 92, st.row, st.rowPressed, d + 1,
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 80, st.row, st.rowPressed, d + 1,
                                        std::move(click));
+        // Seven rows share the screen: the drawn rows keep a gap, their touch areas stay thumb-sized.
+        if (auto* box = r->GetComponent<BoxCollider>()) box->size.y = 88;
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
         constexpr float kCaptionBox = 220;
         Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + kCaptionBox / 2, 0, 0}, kCaptionSize,
@@ -319,15 +322,15 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
         l->align = TextAlign::Left;
         return r;
     };
-    GameObject* sound = rowButton("Sound", 230, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
+    GameObject* sound = rowButton("Sound", 250, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
     settings->_volumeSprite = sound->FindChild("Icon")->GetComponent<Sprite>();
 
-    GameObject* vibration = rowButton("Vibration", 130, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
+    GameObject* vibration = rowButton("Vibration", 162, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
     Sprite* strike = b.SpriteObject(vibration->FindChild("Icon"), "Strike", "line", {0, 0, 0}, 64, 7, st.strike, d + 3);
     strike->transform().localEulerAngles = {0, 0, 45};
     settings->_HapticLineSprite = strike;
 
-    GameObject* control = rowButton("Control", 30, "hand", "Drag", [settings] { settings->ControlBtn(); });
+    GameObject* control = rowButton("Control", 74, "hand", "Drag", [settings] { settings->ControlBtn(); });
     // The current style ends at the row's inner right edge, whichever name it shows.
     constexpr float kValueBox = 150;
     Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
@@ -336,14 +339,23 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     controlValue->align = TextAlign::Right;
     settings->ControlLabel = controlValue;
 
-    rowButton("Tutorial", -70, "play", "How to play", [settings] { settings->TutorialBtn(); });
-    rowButton("Statistics", -170, "cup", "Statistics", [] {
+    rowButton("Tutorial", -14, "play", "How to play", [settings] { settings->TutorialBtn(); });
+    rowButton("Statistics", -102, "cup", "Statistics", [] {
         if (GameStats::_instance) GameStats::_instance->ShowPanel(true);
     });
-    GameObject* consent = rowButton("Consent", -270, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
+    GameObject* numbers = rowButton("NumberColours", -190, "star", "Number colours", [] {
+        if (NumberColours::_instance) NumberColours::_instance->Toggle();
+    });
+    numbers->FindChild("Caption")->GetComponent<Label>()->width = 260;
+    Label* numbersValue =
+        b.LabelObject(numbers, "Value", "Off", {kValueRight - 40, 0, 0}, kValueSize, st.rowValue, d + 2);
+    numbersValue->width = 80;
+    numbersValue->align = TextAlign::Right;
+    ctx.named["NumberColoursValue"] = numbersValue->gameObject();
+    GameObject* consent = rowButton("Consent", -278, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
     settings->GDPRBtnObj = consent;
 
-    GameObject* studio = b.ButtonObject(root, "Studio", {0, -350, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
+    GameObject* studio = b.ButtonObject(root, "Studio", {0, -370, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
                                         [settings] { settings->TobrekBtn(); });
     b.LabelObject(studio, "Caption", "Tobrek Studio", {0, 0, 0}, 24, Darker(st.rowText, 0.25f), d + 2, false);
 
