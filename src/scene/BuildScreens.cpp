@@ -346,7 +346,7 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     GameObject* numbers = rowButton("NumberColours", -190, "star", "Number colours", [] {
         if (NumberColours::_instance) NumberColours::_instance->Toggle();
     });
-    numbers->FindChild("Caption")->GetComponent<Label>()->width = 260;
+    numbers->FindChild("Caption")->GetComponent<Label>()->fontSize = 26;  // the longest caption, beside its value
     Label* numbersValue =
         b.LabelObject(numbers, "Value", "Off", {kValueRight - 40, 0, 0}, kValueSize, st.rowValue, d + 2);
     numbersValue->width = 80;
