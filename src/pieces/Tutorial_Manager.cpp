@@ -18,6 +18,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameStats.h"
 
 namespace zumlo {
 
@@ -136,6 +137,8 @@ bool Tutorial_Manager::IsRunning() const { return gameObject() && gameObject()->
 
 void Tutorial_Manager::StartTutorial() {
     ++_run;
+    // A lesson replayed from the settings is a new game for the statistics too.
+    if (GameStats::_instance) GameStats::_instance->StartOfGame();
     if (GameManager::_instance) GameManager::_instance->isGameOver = false;
     gameObject()->SetActive(true);
     if (_arrow) _arrow->SetActive(false);
