@@ -18,7 +18,7 @@ Sprite* MakeBand(SceneContext& ctx, GameObject* parent, const char* name, float 
     band->transform.localPosition = {0, y, 0};
     auto* sprite = band->AddComponent<Sprite>();
     sprite->spriteName = "rect";
-    sprite->width = v.Float(kSection, "bandWidth", 1400, 100, 4000);
+    sprite->width = v.Float(kSection, "bandWidth", 4000, 100, 8000);
     sprite->height = height;
     sprite->depth = v.Int(kSection, "bandDepth", 1, -50, 99);
     sprite->color = Color::From(v.Colour(kSection, "bandColour", {24, 26, 33, 200}));
@@ -89,7 +89,7 @@ void BuildTutorial(SceneContext& ctx) {
     // "Skip": straight into a normal game, in the top band where the lesson has nothing to say.
     GameObject* skip =
         AddObject(ctx.scene, root, "Skip",
-                  {v.Float(kSection, "skipX", -170, -400, 400), v.Float(kSection, "skipY", 400, -600, 600), -5});
+                  {v.Float(kSection, "skipX", -170, -400, 400), v.Float(kSection, "skipY", 390, -600, 600), -5});
     const Color skipColour = Color::From(v.Colour(kSection, "skipColour", {60, 64, 80, 255}));
     AddSprite(skip, "panel", 120, 56, skipColour, label->depth);
     AddLabel(AddObject(ctx.scene, skip, "Label", {0, 0, 0}), "Skip", 30, Color{1, 1, 1, 1}, label->depth + 1);
