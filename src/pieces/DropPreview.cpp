@@ -61,6 +61,9 @@ void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
             GameObject* cellObj = tile ? tile->lastHitObj() : nullptr;
             GridElement* cell = cellObj ? cellObj->GetComponent<GridElement>() : nullptr;
             if (!cell || cell->row_no >= n || cell->col_no >= n) continue;
+            // Each mark takes its own tile's colour, so it follows the theme and the number colours.
+            if (cells.size() < _cellMarks.size() && _cellMarks[cells.size()] && tile->_transformSprite)
+                _cellMarks[cells.size()]->color = tile->_transformSprite->color;
             cells.push_back({cell->row_no, cell->col_no});
             rowSum[static_cast<size_t>(cell->row_no)] += tile->_numberValue;
             colSum[static_cast<size_t>(cell->col_no)] += tile->_numberValue;
@@ -74,10 +77,6 @@ void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
         }
         std::sort(rows.begin(), rows.end());
         std::sort(cols.begin(), cols.end());
-        // The fill takes the carried tiles' own colour, so it follows the theme.
-        if (!shape._childs.empty() && shape._childs[0] && shape._childs[0]->_transformSprite)
-            for (Sprite* mark : _cellMarks)
-                if (mark) mark->color = shape._childs[0]->_transformSprite->color;
     }
     Show();
 }

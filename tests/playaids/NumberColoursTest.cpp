@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/SceneFixture.h"
+#include "pieces/DropPreview.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/NumberColours.h"
 
@@ -78,6 +79,25 @@ TEST_F(NumberColoursTest, OffByDefaultThenEveryTileTakesItsNumbersColour) {
     r().Step();
     EXPECT_EQ(Value(), "Off");
     for (TileElement* t : TilesInPlay()) EXPECT_EQ(Body(t), Color_Handler::_instance->_tileColors[theme]);
+}
+
+// Stored as on from an earlier run: dealt tiles and the drop preview show the numbers' colours.
+TEST_F(NumberColoursTest, KeptOnAcrossRunsAndFollowedByTheDropPreview) {
+    RunnerOptions options;
+    options.prefs = {{NumberColours::kPrefKey, 1}};
+    Boot(options);
+    Play();
+    Position(std::vector<std::vector<int>>(6, std::vector<int>(6, 0)), {{1, {6, 1}}}, 0);
+    const auto& palette = NumberColours::_instance->_palettes[0];
+    auto& tiles = r().TrayShape(0)->GetComponent<ShapeElement>()->_childs;
+    EXPECT_EQ(Body(tiles[0].get()), palette[5].tile);
+    EXPECT_EQ(Body(tiles[1].get()), palette[0].tile);
+    ASSERT_TRUE(r().CarryTo(0, 3, 1));
+    r().Step(15);
+    ASSERT_EQ(DropPreview::_instance->cells.size(), 2u);
+    EXPECT_EQ(DropPreview::_instance->_cellMarks[0]->color.To32().r, palette[5].tile.r);
+    EXPECT_EQ(DropPreview::_instance->_cellMarks[1]->color.To32().g, palette[0].tile.g);
+    r().Release(r().pointerX(), r().pointerY());
 }
 
 }  // namespace
