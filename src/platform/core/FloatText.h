@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace zumlo {
+
+// The shortest text that reads back as the same float ("0.1", "2.5", "100").
+std::string ShortestFloatText(float value);
+
+}  // namespace zumlo

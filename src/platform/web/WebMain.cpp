@@ -1,0 +1,148 @@
+// The game in a browser page. The page passes its URL parameters and the canvas size as the same options
+// the desktop takes, loads the data folder from IndexedDB, and then the game runs from the page's animation
+// frames. window.zumlo (web/zumlo.js) reaches the exported functions below.
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRunner.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "platform/core/Log.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebStorage.h"
+
+using namespace zumlo;
+
+namespace {
+
+Options options;
+std::string dataDir;
+std::unique_ptr<GameRunner> game;
+WebBackend* page = nullptr;  // owned by the game
+
+void Frame() {
+    if (!game) return;
+    if (game->engine().quitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    game->Step();
+    web::SyncDataFolder(false);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!game || !page) return EM_FALSE;
+    const bool visible = !e->hidden;
+    page->SetPageVisible(visible);
+    if (!visible) {
+        // No animation frames come while hidden: run the frame that tells the game now, and save at once.
+        game->Step();
+        web::SyncDataFolder(true);
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zumlo_start() {
+    if (game) return;
+    // WebGL draws the canvas at the device's full resolution; SDL's software renderer fills only part of it
+    // at a devicePixelRatio above 1.
+    setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+    SdlBackendOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    std::string error;
+    auto sdl = SdlBackend::Create(window, &error);
+    if (!sdl) {
+        std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
+        EM_ASM({
+            if (Module.zumloFailed) Module.zumloFailed(UTF8ToString($0));
+        }, error.c_str());
+        return;
+    }
+    auto front = std::make_unique<WebBackend>(std::move(sdl));
+    page = front.get();
+
+    RunnerOptions run;
+    run.dataDir = dataDir;
+    run.seed = options.seedGiven
+                   ? options.seed
+                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.width = options.width;
+    run.height = options.height;
+    run.tutorialDone = false;
+    run.consentAnswered = false;
+    run.countryLookupUrl = options.countryLookup;
+    run.resourcesDir = "/resources";
+    run.echoLog = true;
+    game = std::make_unique<GameRunner>(run, std::move(front));
+
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    emscripten_set_main_loop(&Frame, 0, 0);
+    EM_ASM({
+        if (Module.zumloReady) Module.zumloReady();
+    });
+}
+
+// The same JSON as --dump-state. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zumlo_state() {
+    static std::string text;
+    text = game ? game->DumpState().dump() : std::string("null");
+    return text.c_str();
+}
+
+// Plays script lines (the commands of --script) at once, on the fixed clock of a headless run. Returns ""
+// when they ran, or what is wrong with them (then none ran).
+EMSCRIPTEN_KEEPALIVE const char* zumlo_script(const char* source) {
+    static std::string result;
+    if (!game || !page) {
+        result = "the game has not started yet";
+        return result.c_str();
+    }
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!ParseScript(source ? source : "", commands, &error)) {
+        result = error;
+        return result.c_str();
+    }
+    page->SetScripted(true);
+    const bool quit = RunScript(*game, commands);
+    page->SetScripted(false);
+    web::SyncDataFolder(false);
+    if (quit) emscripten_cancel_main_loop();
+    result.clear();
+    return result.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+        std::fprintf(stderr, "zumlo: %s\n", error.c_str());
+        return 2;
+    }
+    Log::SetEcho(true);
+    if (!options.dataDir.empty()) {
+        dataDir = options.dataDir;
+    } else if (char* path = SDL_GetPrefPath("Zumlo", "Zumlo")) {
+        dataDir = path;
+        SDL_free(path);
+    } else {
+        dataDir = "/zumlo";
+    }
+    while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+    web::MountDataFolder(dataDir);  // calls zumlo_start once the folder is loaded
+    return 0;
+}
