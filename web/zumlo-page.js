@@ -35,6 +35,14 @@
         if (error) throw new Error(error);
       });
     },
+    // Where a button ("button Play"), a cell ("cell 0 3") or a tray shape ("tray 1") is, in page pixels.
+    locate(what) {
+      const at = JSON.parse(Module.ccall('zumlo_locate', 'string', ['string'], [String(what)]));
+      if (!at) return null;
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left + at.x, y: r.top + at.y };
+    },
+    footprints() { return JSON.parse(Module.ccall('zumlo_footprints', 'string', [], [])); },
     // Resolves once every change to the saved files has reached IndexedDB.
     saved() {
       return new Promise((resolve) => {

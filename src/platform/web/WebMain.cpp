@@ -15,7 +15,10 @@
 #include "app/GameRunner.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "pieces/ShapeType.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Camera.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStorage.h"
 
@@ -48,6 +51,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         web::SyncDataFolder(true);
     }
     return EM_FALSE;
+}
+
+// Page pixels (origin at the canvas's top left) of a point in layout units.
+std::string PagePoint(Vec3 layout) {
+    const Vec3 world = game->ctx().uiRoot->transform.TransformPoint(layout);
+    Camera* cam = Camera::main();
+    if (!cam) return "null";
+    const Vec3 px = cam->WorldToScreenPoint(world);
+    nlohmann::json at = {{"x", px.x}, {"y", static_cast<float>(Screen::height) - px.y}};
+    return at.dump();
 }
 
 }  // namespace
@@ -99,6 +112,36 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
 EMSCRIPTEN_KEEPALIVE const char* zumlo_state() {
     static std::string text;
     text = game ? game->DumpState().dump() : std::string("null");
+    return text.c_str();
+}
+
+// Where a shown button ("button NAME-OR-TEXT"), a board cell ("cell ROW COL") or a tray shape ("tray SLOT")
+// is on the page, as {"x", "y"} in CSS pixels from the canvas's top left; "null" when it is not there.
+EMSCRIPTEN_KEEPALIVE const char* zumlo_locate(const char* what) {
+    static std::string text;
+    text = "null";
+    if (!game || !what) return text.c_str();
+    const std::string w = what;
+    if (w.rfind("button ", 0) == 0) {
+        if (GameObject* b = game->FindButton(w.substr(7))) text = PagePoint(game->UIPosition(b));
+    } else if (int row = 0, col = 0; std::sscanf(what, "cell %d %d", &row, &col) == 2) {
+        if (row >= 0 && col >= 0 && row < 6 && col < 6) text = PagePoint(game->CellUIPosition(row, col));
+    } else if (int slot = 0; std::sscanf(what, "tray %d", &slot) == 1) {
+        if (GameObject* s = game->TrayShape(slot)) text = PagePoint(game->UIPosition(s));
+    }
+    return text.c_str();
+}
+
+// The cells each shape kind covers, in tile order: [[{"row", "col"}, ...], ...] by kind value.
+EMSCRIPTEN_KEEPALIVE const char* zumlo_footprints() {
+    static std::string text;
+    nlohmann::json kinds = nlohmann::json::array();
+    for (int k = 0; k < kShapeTypeCount; ++k) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const ShapeCell& c : ShapeCells(static_cast<ShapeType>(k))) cells.push_back({{"row", c.row}, {"col", c.col}});
+        kinds.push_back(cells);
+    }
+    text = kinds.dump();
     return text.c_str();
 }
 

@@ -7,11 +7,21 @@ mergeInto(LibraryManager.library, {
     try { FS.mkdirTree(dir); } catch (e) { /* already there */ }
     FS.mount(IDBFS, {}, dir);
     const inside = (p) => typeof p === 'string' && (p === dir || p.startsWith(dir + '/'));
-    const mark = (p) => { if (inside(p)) Module.zumloDataDirty = true; };
-    FS.trackingDelegate['onWriteToFile'] = mark;
-    FS.trackingDelegate['onMovePath'] = (a, b) => { mark(a); mark(b); };
-    FS.trackingDelegate['onDeletePath'] = mark;
-    FS.trackingDelegate['onMakeDirectory'] = mark;
+    // Every change to a file under the folder passes one of these.
+    const wrap = (name, changed) => {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(this, arguments);
+        if (changed.apply(null, arguments)) Module.zumloDataDirty = true;
+        return result;
+      };
+    };
+    wrap('rename', (a, b) => inside(a) || inside(b));
+    wrap('unlink', inside);
+    wrap('rmdir', inside);
+    wrap('mkdir', inside);
+    wrap('truncate', inside);
+    wrap('close', (stream) => stream && inside(stream.path) && (stream.flags & 3) !== 0);
     Module.zumloSyncing = false;
     Module.zumloSyncs = 0;
     Module.zumloSync = (force) => {
