@@ -42,6 +42,10 @@
       const r = canvas.getBoundingClientRect();
       return { x: r.left + at.x, y: r.top + at.y };
     },
+    // A file of the data folder as text, or null.
+    dataFile(name) {
+      try { return Module.FS.readFile(Module.zumloDataDir + '/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
+    },
     footprints() { return JSON.parse(Module.ccall('zumlo_footprints', 'string', [], [])); },
     // Resolves once every change to the saved files has reached IndexedDB.
     saved() {

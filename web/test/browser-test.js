@@ -152,6 +152,28 @@ async function main() {
   check(key(back) === key(saved), 'after a reload the same board, tray and score come back (score ' + back.score +
         ', ' + back.board.length + ' tiles)');
 
+  // Hidden (another app, a locked phone): the game hears the pause and the data folder is written back at once;
+  // shown again: the resume, which the app-events service records as an activation.
+  const activations = () => page.evaluate(() => (window.zumlo.dataFile('analytics/appevents.jsonl') || '')
+                                                    .split('\n').filter((l) => l.includes('"activate"')).length);
+  const activeBefore = await activations();
+  const syncsBefore = await page.evaluate(() => Module.zumloSyncs);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.evaluate(() => window.zumlo.saved());
+  check(await page.evaluate((n) => Module.zumloSyncs > n, syncsBefore), 'hiding the page writes the data folder back');
+  await setHidden(false);
+  const resumed = await page.waitForFunction((n) => {
+    const text = window.zumlo.dataFile('analytics/appevents.jsonl');
+    return (text || '').split('\n').filter((l) => l.includes('"activate"')).length > n;
+  }, activeBefore, { timeout: 5000, polling: 50 }).then(() => true, () => false);
+  check(resumed, 'showing the page again resumes the game (' + activeBefore + ' -> ' + (await activations()) +
+        ' activations)');
+
   // The whole canvas is drawn, not the top-left part of it.
   await page.waitForTimeout(600);
   const png = await page.screenshot();

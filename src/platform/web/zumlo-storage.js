@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     const dir = UTF8ToString(dirPtr).replace(/\/+$/, '');
     try { FS.mkdirTree(dir); } catch (e) { /* already there */ }
     FS.mount(IDBFS, {}, dir);
+    Module.zumloDataDir = dir;
     const inside = (p) => typeof p === 'string' && (p === dir || p.startsWith(dir + '/'));
     // Every change to a file under the folder passes one of these.
     const wrap = (name, changed) => {
