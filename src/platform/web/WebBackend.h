@@ -44,7 +44,7 @@ private:
     std::unique_ptr<SdlBackend> sdl_;
     WebHaptics haptics_;
     bool scripted_ = false;
-    bool redrawOwed_ = false;  // a scripted frame changed the picture without drawing it
+    bool redrawOwed_ = false;   // a scripted frame changed the picture without drawing it
     int visibilityChange_ = 0;  // -1 hidden, +1 shown, 0 nothing new
 };
 

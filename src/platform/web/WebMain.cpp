@@ -79,9 +79,11 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
     auto sdl = SdlBackend::Create(window, &error);
     if (!sdl) {
         std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
-        EM_ASM({
-            if (Module.zumloFailed) Module.zumloFailed(UTF8ToString($0));
-        }, error.c_str());
+        EM_ASM(
+            {
+                if (Module.zumloFailed) Module.zumloFailed(UTF8ToString($0));
+            },
+            error.c_str());
         return;
     }
     auto front = std::make_unique<WebBackend>(std::move(sdl));
@@ -89,9 +91,8 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
 
     RunnerOptions run;
     run.dataDir = dataDir;
-    run.seed = options.seedGiven
-                   ? options.seed
-                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.seed = options.seedGiven ? options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     run.width = options.width;
     run.height = options.height;
     run.tutorialDone = false;
@@ -138,7 +139,8 @@ EMSCRIPTEN_KEEPALIVE const char* zumlo_footprints() {
     nlohmann::json kinds = nlohmann::json::array();
     for (int k = 0; k < kShapeTypeCount; ++k) {
         nlohmann::json cells = nlohmann::json::array();
-        for (const ShapeCell& c : ShapeCells(static_cast<ShapeType>(k))) cells.push_back({{"row", c.row}, {"col", c.col}});
+        for (const ShapeCell& c : ShapeCells(static_cast<ShapeType>(k)))
+            cells.push_back({{"row", c.row}, {"col", c.col}});
         kinds.push_back(cells);
     }
     text = kinds.dump();
