@@ -46,8 +46,18 @@ void WebBackend::Present(const DrawList& frame, bool changed) {
         redrawOwed_ = redrawOwed_ || changed;
         return;
     }
+    const int64_t before = sdl_->framesPresented();
     sdl_->Present(frame, changed || redrawOwed_);
     redrawOwed_ = false;
+    const int64_t after = sdl_->framesPresented();
+    // For the page's figures: when the first picture was shown (ms since navigation) and how many so far.
+    if (after != before)
+        EM_ASM(
+            {
+                if (!Module.zumloFirstFrame) Module.zumloFirstFrame = performance.now();
+                Module.zumloPresented = $0;
+            },
+            static_cast<double>(after));
 }
 
 }  // namespace zumlo
