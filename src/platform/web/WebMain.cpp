@@ -29,7 +29,30 @@ namespace {
 Options options;
 std::string dataDir;
 std::unique_ptr<GameRunner> game;
-WebBackend* page = nullptr;  // owned by the game
+WebBackend* page = nullptr;           // owned by the game
+std::unique_ptr<WebBackend> pending;  // the canvas, made while the data folder loads
+
+// The window over the page's canvas. WebGL draws it at the device's full resolution; SDL's software renderer
+// fills only part of it at a devicePixelRatio above 1.
+bool OpenCanvas() {
+    setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+    SdlBackendOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    std::string error;
+    auto sdl = SdlBackend::Create(window, &error);
+    if (!sdl) {
+        std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
+        EM_ASM(
+            {
+                if (Module.zumloFailed) Module.zumloFailed(UTF8ToString($0));
+            },
+            error.c_str());
+        return false;
+    }
+    pending = std::make_unique<WebBackend>(std::move(sdl));
+    return true;
+}
 
 void Frame() {
     if (!game) return;
@@ -68,25 +91,8 @@ std::string PagePoint(Vec3 layout) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void zumlo_start() {
-    if (game) return;
-    // WebGL draws the canvas at the device's full resolution; SDL's software renderer fills only part of it
-    // at a devicePixelRatio above 1.
-    setenv("SDL_RENDER_DRIVER", "opengles2", 0);
-    SdlBackendOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    std::string error;
-    auto sdl = SdlBackend::Create(window, &error);
-    if (!sdl) {
-        std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
-        EM_ASM(
-            {
-                if (Module.zumloFailed) Module.zumloFailed(UTF8ToString($0));
-            },
-            error.c_str());
-        return;
-    }
-    auto front = std::make_unique<WebBackend>(std::move(sdl));
+    if (game || !pending) return;
+    auto front = std::move(pending);
     page = front.get();
 
     RunnerOptions run;
@@ -189,5 +195,6 @@ int main(int argc, char** argv) {
     }
     while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
     web::MountDataFolder(dataDir);  // calls zumlo_start once the folder is loaded
+    if (!OpenCanvas()) return 1;
     return 0;
 }
