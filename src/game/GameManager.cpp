@@ -63,6 +63,7 @@ void GameManager::StartGame() {
     GridManager* grid = GridManager::_instance;
     SumManager* sums = SumManager::_instance;
     HUD_Manager* hud = HUD_Manager::_instance;
+    isGameOver = false;
     if (PrefKeys::GetTutorial() == 0) {
         // Stored before the lesson runs: leaving half-way does not bring it back.
         PrefKeys::SetTutorial(1);
@@ -81,10 +82,17 @@ void GameManager::StartGame() {
         if (TileManager::_instance) TileManager::_instance->Reset();
     }
     Custom_IDN::LevelStart(ProgressionState::Start, "Infinite");
-    AllowInput();
+    // A resumed board may already have been decided by its load's check, or be clearing a line; the end of
+    // that check gives input back.
+    if (!isGameOver && !(grid && grid->IsResolving())) AllowInput();
 }
 
 void GameManager::GameOver() {
+    isGameOver = true;
+    if (InputManager* input = InputManager::instance) {
+        input->canTakeInput = false;
+        input->ReturnSelectedShape();
+    }
     const int best = PrefKeys::GetBestScore();
     const bool beaten = best < score;
     if (beaten) PrefKeys::SetBestScore(score);
@@ -115,6 +123,7 @@ void GameManager::HandleOnRewardVideoComplete() {
 }
 
 void GameManager::Continue() {
+    isGameOver = false;
     if (GridManager::_instance) GridManager::_instance->ResetGrid();
     if (SumManager::_instance) SumManager::_instance->Reset();
     if (TileManager::_instance) TileManager::_instance->Reset();

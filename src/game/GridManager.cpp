@@ -144,6 +144,9 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
         Check_for_GameOver();
         return;
     }
+    // The placed tiles are down and scored: saved now, a game left while the clear plays out resumes with
+    // them, and the resume's own check clears the line again.
+    SaveManager::SaveFile();
     const auto& pos = _posList[static_cast<size_t>(picked)];
     DestroyLine(pickedH, pickedV, pos[0], pos[1]);
 }
@@ -175,10 +178,14 @@ void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
         }
         if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
     }
-    if (_hc || _vc) Invoke("Check_Grid", 1.0f);
+    if (_hc || _vc) {
+        resolving_ = true;
+        Invoke("Check_Grid", 1.0f);
+    }
 }
 
 void GridManager::Check_Grid() {
+    resolving_ = false;
     Update_Sum_Values();
     int best = 0;
     int keptR = -1, keptC = -1;

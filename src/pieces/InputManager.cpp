@@ -1,5 +1,6 @@
 #include "pieces/InputManager.h"
 
+#include "game/GameManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Time.h"
@@ -22,6 +23,14 @@ void InputManager::OnDestroy() {
 
 void InputManager::Reset() { canTakeInput = true; }
 
+void InputManager::ReturnSelectedShape() {
+    GameObject* carried = _SelectedObj.get();
+    _SelectedObj.reset();
+    if (!carried) return;
+    if (auto* shape = carried->GetComponent<ShapeElement>()) shape->Reset_Scale();
+    carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+}
+
 ControlType InputManager::CurrentControlType() {
     if (Settings_Handler::_instance) return Settings_Handler::_instance->controlType;
     return ControlType::Extensive;
@@ -35,6 +44,7 @@ void LightHaptic() { Custom_IDN::TriggerHaptic(TriggerType::Light); }
 
 void InputManager::Update() {
     if (Input::GetMouseButtonDown(0)) {
+        if (GameManager::_instance && GameManager::_instance->isGameOver) return;
         BoxCollider* picked = UICamera::lastHit();
         if (!picked || picked->gameObject()->tag != "ShapeElement") return;
         auto* shape = picked->gameObject()->GetComponent<ShapeElement>();

@@ -39,6 +39,8 @@ public:
     void OnDestroy() override;
     void Update() override;
     void Reset();
+    // Sends a carried shape straight back to its slot, as a refused drop does but without the error sound.
+    void ReturnSelectedShape();
 
     // The carrying style in force (the settings screen's; Extensive when there is none).
     static ControlType CurrentControlType();

@@ -97,6 +97,8 @@ void Tutorial_Manager::HandOverBoard() {
         }
     }
     Stop_Shape_Anim();
+    // The board is lit again, so no step's dimming holds any more: a later lesson must dim it afresh.
+    _prevNumber = 10;
     _shapesObjs.clear();
     _pairHeldTiles.clear();
     _states = States::sixth;
@@ -128,6 +130,7 @@ bool Tutorial_Manager::IsRunning() const { return gameObject() && gameObject()->
 
 void Tutorial_Manager::StartTutorial() {
     ++_run;
+    if (GameManager::_instance) GameManager::_instance->isGameOver = false;
     gameObject()->SetActive(true);
     _states = States::first;
     GenerateTutorial_Shapes();

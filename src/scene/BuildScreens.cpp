@@ -13,6 +13,7 @@
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/GameSounds.h"
 #include "presentation/MainMenu_Handler.h"
@@ -38,6 +39,7 @@ constexpr int kMenuDepth = 100;
 constexpr int kSettingsDepth = 120;
 constexpr int kGameOverDepth = 140;
 constexpr int kPauseDepth = 160;
+constexpr int kConfirmDepth = 175;
 constexpr int kCelebrationDepth = 190;
 constexpr int kGameBGDepth = -100;
 
@@ -70,7 +72,7 @@ struct Style {
     Color primary, primaryPressed, primaryIcon;
     Color secondary, secondaryPressed, secondaryIcon;
     Color onCard, onCardPressed;  // secondary buttons that sit on a card
-    Color shadow, ring, cup;
+    Color shadow, ring, cup, dim;
     Color settingsBG, settingsTitle, row, rowPressed, rowText, rowValue, strike;
     float slideDuration, fadeDuration;
     Curve slideCurve, fadeCurve;
@@ -94,6 +96,7 @@ Style ReadStyle(const SceneValues& v) {
     s.shadow = c("shadowColour", {0, 0, 0, 64});
     s.ring = c("ringColour", {251, 250, 247, 255});
     s.cup = c("cupColour", {224, 160, 0, 255});
+    s.dim = c("dimColour", {0, 0, 0, 150});
     s.settingsBG = c("settingsBackgroundColour", {30, 34, 48, 255});
     s.settingsTitle = c("settingsTitleColour", {255, 255, 255, 255});
     s.row = c("rowColour", {44, 49, 68, 255});
@@ -370,6 +373,39 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
     ctx.named["GameOverBG"] = cover->gameObject();
 }
 
+// The question before a press that throws a game away, over the pause and settings screens: a card with
+// the question and its two answers on a dimmed screen that keeps touches from what lies below.
+void BuildConfirm(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "ConfirmBox", {0, 0, -120});
+    const int d = kConfirmDepth;
+    b.Cover(root, "ConfirmDim", st.dim, d);
+    auto* box = root->AddComponent<Confirm_Handler>();
+
+    GameObject* group = b.Object(root, "Group", {0, 20, 0});
+    auto* pop = group->AddComponent<TweenScale>();
+    pop->curve = st.fadeCurve;
+    pop->setEnabled(false);
+    box->_popTween = pop;
+
+    b.Card(group, "Card", {0, 0, -1}, 360, 290, d + 1);
+    b.LabelObject(group, "Title", "Start over?", {0, 92, -1}, 40, st.cardText, d + 2);
+    b.LabelObject(group, "Text", "This game will be lost.", {0, 40, -1}, 26, st.cardSubtle, d + 2, false);
+
+    auto answer = [&](const char* name, float x, bool primary, std::function<void()> click) {
+        const Color body = primary ? st.primary : st.onCard;
+        const Color pressed = primary ? st.primaryPressed : st.onCardPressed;
+        b.SpriteObject(group, std::string(name) + "Shadow", "panel", {x, -64, -1}, 140, 92, st.shadow, d + 1);
+        GameObject* o =
+            b.ButtonObject(group, name, {x, -58, -1}, "panel", 140, 92, body, pressed, d + 2, std::move(click));
+        b.LabelObject(o, "Caption", name, {0, 0, 0}, 32, primary ? st.primaryIcon : st.secondaryIcon, d + 3);
+    };
+    answer("No", -80, false, [box] { box->NoBtn(); });
+    answer("Yes", 80, true, [box] { box->YesBtn(); });
+
+    ctx.named["ConfirmBox"] = root;
+}
+
 // Two confetti cannons in the bottom corners and a burst of stars above the score.
 void BuildCelebration(SceneContext& ctx, Builder& b) {
     const SceneValues& v = ctx.values;
@@ -504,6 +540,7 @@ void BuildScreens(SceneContext& ctx) {
     BuildSettings(ctx, b);
     BuildGameOver(ctx, b);
     BuildPause(ctx, b);
+    BuildConfirm(ctx, b);
     BuildCelebration(ctx, b);
 
     // The end-of-game shake moves the game layer, which rests at the UI root's origin.

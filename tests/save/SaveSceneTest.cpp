@@ -208,6 +208,7 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
     ASSERT_TRUE(runner->Tap("Pause"));
     runner->Wait(0.6f);
     ASSERT_TRUE(runner->Tap("Restart"));
+    ASSERT_TRUE(runner->Tap("Yes")) << "a game with a tile placed asks first";
     runner->Wait(1.0f);
     EXPECT_EQ(TilesOnBoard(), 0);
     auto saved = SaveManager::ReadSavedGame(6);

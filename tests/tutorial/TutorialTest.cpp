@@ -278,6 +278,7 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     ASSERT_TRUE(r().Tap("Settings"));
     r().Wait(0.6f);
     ASSERT_TRUE(r().Tap("Tutorial"));
+    ASSERT_TRUE(r().Tap("Yes")) << "the finished lesson left a game with points";
     r().Step(2);
 
     EXPECT_FALSE(Files::Exists(r().dataDir() + "/GamePlay/Board.txt")) << "the game in progress is gone";
@@ -302,13 +303,33 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
 }
 
+// A lesson left in its first step hands the board back; the lesson replayed later from the settings
+// screen dims it again and opens only the first pair's cells.
+TEST_F(Lesson, AReplayAfterALessonLeftInItsFirstStepDimsTheBoardAgain) {
+    WaitForHint(0);
+    for (const char* button : {"Pause", "Home", "Play", "Pause", "Home", "Settings", "Tutorial"}) {
+        ASSERT_TRUE(r().Tap(button)) << button;
+        r().Wait(0.6f);
+    }
+    ASSERT_TRUE(lesson().IsRunning());
+    TouchAndLift();
+    WaitForHint(0);
+    EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
+    r().Drag(0, 4, 3);
+    r().Wait(0.5f);
+    EXPECT_EQ(TilesOnBoard(), 0) << "the first pair lands only on its two cells";
+    ASSERT_TRUE(r().Drag(0, 2, 0));
+    EXPECT_EQ(TileAt(2, 0), 3);
+    EXPECT_EQ(TileAt(2, 1), 4);
+}
+
 // Leaving the lesson for a normal game (restart from the pause screen, or home and play) hands over a board
 // that is fully open and lit, and no lesson message turns up in the new game.
 TEST_F(Lesson, ANormalGameStartedDuringTheLessonGetsTheWholeBoard) {
     struct Way {
         const char* name;
         std::vector<const char*> taps;
-    } ways[] = {{"restart", {"Pause", "Restart"}}, {"home and play", {"Pause", "Home", "Play"}}};
+    } ways[] = {{"restart", {"Pause", "Restart", "Yes"}}, {"home and play", {"Pause", "Home", "Play"}}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         runner.reset();
