@@ -12,8 +12,12 @@ std::string ShortestFloatText(float value) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 #else
-    // The web's C++ library has no floating-point to_chars: the shorter of the fewest fixed decimals and the
-    // fewest significant digits that read back as the same value.
+    return ShortestFloatTextByPrintf(value);
+#endif
+}
+
+std::string ShortestFloatTextByPrintf(float value) {
+    // The shorter of the fewest fixed decimals and the fewest significant digits that read back as the value.
     char fixed[64] = "", sci[32] = "";
     for (int decimals = 0; decimals <= 12; ++decimals) {
         std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
@@ -26,7 +30,6 @@ std::string ShortestFloatText(float value) {
     }
     const std::string a = fixed, b = sci;
     return !a.empty() && a.size() <= b.size() ? a : b;
-#endif
 }
 
 }  // namespace zumlo
