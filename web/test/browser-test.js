@@ -75,6 +75,11 @@ async function main() {
   const browser = await launch();
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              hasTouch: true, isMobile: true });
+  // Counts the vibrations the game asks the browser for.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -89,9 +94,15 @@ async function main() {
                                                    document.getElementById('canvas').height]);
   check(canvasPixels[0] === 1170 && canvasPixels[1] === 2532,
         'the canvas has the device\'s full resolution (' + canvasPixels.join('x') + ')');
+  const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const audioBefore = await audio();
   await touchTap(page, 'button Accept');
   await waitFor(page, () => !window.zumlo.state().buttons.includes('Accept'), null, 'Accept closes the box');
   check(true, 'a tap on Accept closes the consent box');
+  await page.waitForTimeout(100);
+  const audioAfter = await audio();
+  // Headless Chromium lets audio start before any touch, so only the state after the tap says something here.
+  check(audioAfter === 'running', 'sound plays after the first tap (audio ' + audioBefore + ' -> ' + audioAfter + ')');
 
   // The lesson of the very first game is tested natively; here the first game is a normal one.
   await page.evaluate(() => window.zumlo.script('pref Tutorial 1'));
@@ -99,6 +110,9 @@ async function main() {
   await waitFor(page, () => { const s = window.zumlo.state(); return s.canTakeInput && s.tray.length === 3; }, null,
                 'Play deals a tray');
   check(true, 'a tap on Play deals three shapes');
+  const vibrations = await page.evaluate(() => window.vibrations);
+  check(vibrations.length > 0 && vibrations.every((ms) => ms > 0),
+        'button taps vibrate through navigator.vibrate (' + JSON.stringify(vibrations) + ' ms)');
 
   // A touch drag carries a tray shape onto the board.
   const cdp = await context.newCDPSession(page);
