@@ -61,7 +61,8 @@ async function main() {
   await page.goto(game.url + '?seed=5&' + lookup);
   await page.evaluate(() => window.zumlo.ready);
   await page.evaluate(() => window.zumlo.script('pref Tutorial 1\npref GDPR_Consent 1\nwait 1'));
-  await page.waitForTimeout(1500);
+  // The banner comes in a few seconds after start; from then on nothing on the menu changes.
+  await page.waitForTimeout(4000);
   const idle = await presentedOver(page, 3000);
   row('frames presented per second, idle main menu', idle.toFixed(1), '0 (nothing changes)');
   await page.evaluate(() => window.zumlo.script('tap Play\nwait 1'));
