@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Device.h"
 #include "app/GameRunner.h"
+#include "app/LogSetup.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/core/Log.h"
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (opts.version) {
+        std::fputs(VersionText(), stdout);
+        return 0;
+    }
 
     std::vector<ScriptCommand> script;
     if (!opts.script.empty()) {
@@ -70,9 +76,8 @@ int main(int argc, char** argv) {
     run.tutorialDone = false;  // a real run keeps what the player's preferences say
     run.consentAnswered = false;
     run.countryLookupUrl = opts.countryLookup;  // "" = the settings asset's address
-    run.echoLog = true;
 
-    Log::SetEcho(true);  // the window's own start-up lines too
+    StartLog(opts.verbose);  // before the window, so that its start-up lines reach the file too
     std::unique_ptr<GameRunner> game;
     if (opts.headless) {
         game = std::make_unique<GameRunner>(run);
@@ -80,6 +85,8 @@ int main(int argc, char** argv) {
         SdlBackendOptions window;
         window.width = opts.width;
         window.height = opts.height;
+        window.icon = DefaultResourcesDir() + "/icons/zumlo.svg";
+        window.appId = ZUMLO_APP_ID;
         auto frontEnd = SdlBackend::Create(window, &error);
         if (!frontEnd) {
             std::fprintf(stderr, "zumlo: cannot open the window: %s (use --headless to run without one)\n",
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
         }
         game = std::make_unique<GameRunner>(run, std::move(frontEnd));
     }
+    OpenLogFile(game->dataDir());
 
     // A script ends the run when it ends; without one, a window plays until closed and a headless run for
     // --seconds of game time.

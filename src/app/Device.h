@@ -10,7 +10,7 @@ struct DeviceSetup {
     std::string dataDir;       // persistent data folder (created when missing)
     std::string resourcesDir;  // resources/ of the source tree or of an installation
     uint64_t seed = 1;
-    bool echoLog = false;
+    bool echoLog = false;  // every log line on the console (else the console stays as it was set)
 };
 
 // Points the engine at the data folder and the resources, opens the preference store and seeds the random
@@ -20,7 +20,7 @@ bool PrepareDevice(const DeviceSetup& setup, std::string* error);
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
 
-// The resources folder this build was made with.
+// The resources folder: an installation's own, else the one this build was made with.
 std::string DefaultResourcesDir();
 
 }  // namespace zumlo

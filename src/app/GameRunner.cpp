@@ -51,7 +51,7 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     Log::Clear();
     std::string error;
     DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
-    if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
+    if (!PrepareDevice(setup, &error)) Log::Warn("Runner: " + error);
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);
     if (options.consentAnswered && !options.prefs.count(PrefKeys::GDPR_Consent.name))
         PrefKeys::SetGDPRConsent(PrefKeys::ConsentAccepted);

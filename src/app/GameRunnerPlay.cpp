@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/GameRunner.h"
+#include "app/Widgets.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
@@ -143,6 +144,7 @@ nlohmann::json GameRunner::DumpState() const {
     for (auto& o : engine_->scene().objects())
         if (!o->isTemplate() && Shown(o.get()) && o->GetComponent<Button>()) buttons.push_back(o->name);
     state["buttons"] = buttons;
+    state["widgets"] = DumpWidgets(engine_->scene());
 
     const std::string save = dataDir_ + "/GamePlay/Board.txt";
     state["saveFile"] = Files::Exists(save);

@@ -196,14 +196,14 @@ void SaveManager::CreateFile(const std::string& _folderName, const std::string& 
                              const std::string& _content) {
     const std::string folder = Application::persistentDataPath + "/" + _folderName;
     if (!Files::DirectoryExists(folder) && !Files::CreateDirectory(folder)) {
-        Log::Write("cannot save the game: folder " + folder + " cannot be created");
+        Log::Warn("cannot save the game: folder " + folder + " cannot be created");
         return;
     }
     // Replaced whole through a temporary file, so a crash or a full disk never loses the previous save.
     const std::string path = FilePath(_folderName, _fileName);
     std::string error;
     if (!Files::WriteAtomic(path, Scramble(_content), &error))
-        Log::Write("cannot save the game to " + path + " (" + error + "); the previous save is kept");
+        Log::Warn("cannot save the game to " + path + " (" + error + "); the previous save is kept");
 }
 
 std::optional<std::string> SaveManager::ReadFile(const std::string& _folderName, const std::string& _fileName) {
@@ -219,7 +219,7 @@ void SaveManager::DeleteFile(const std::string& _folderName, const std::string& 
     const std::string folder = Application::persistentDataPath + "/" + _folderName;
     if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
     const std::string path = FilePath(_folderName, _fileName);
-    if (Files::Exists(path) && !Files::Delete(path)) Log::Write("cannot delete the save file " + path);
+    if (Files::Exists(path) && !Files::Delete(path)) Log::Warn("cannot delete the save file " + path);
 }
 
 bool SaveManager::isFileExist(const std::string& _folderName, const std::string& _fileName) {
@@ -384,9 +384,9 @@ void SaveManager::KeepDamagedFile(const std::string& _folderName, const std::str
     const std::string aside = Files::KeepAside(path, "damaged");
     if (aside.empty()) {
         // Left where it is: the new game's first save replaces it.
-        Log::Write("save file " + path + " is damaged (" + why + "); starting a new game, it could not be moved aside");
+        Log::Warn("save file " + path + " is damaged (" + why + "); starting a new game, it could not be moved aside");
     } else {
-        Log::Write("save file " + path + " is damaged (" + why + "); starting a new game, kept as " + aside);
+        Log::Warn("save file " + path + " is damaged (" + why + "); starting a new game, kept as " + aside);
     }
 }
 

@@ -58,8 +58,9 @@ void BuildContinueOffer(SceneContext& ctx) {
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
     GameObject* shade = s.CreateObject("Shade", panel);
     shade->transform.localPosition = {0, -GameOver_Confirm_Handler::ShownPosition.y, 0};
-    Sprite* shadeSprite = AddSprite(shade, "rect", 2000, 2000, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
-    shade->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    Sprite* shadeSprite =
+        AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    shade->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
 
     const float w = v.Float(kSection, "panelWidth", 440, 200, 540);
     const float h = v.Float(kSection, "panelHeight", 400, 200, 900);
@@ -111,8 +112,8 @@ void BuildRateBox(SceneContext& ctx) {
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
     // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
     GameObject* shade = s.CreateObject("Shade", box);
-    AddSprite(shade, "rect", 2000, 2000, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
-    box->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    box->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
     GameObject* card = s.CreateObject("Card", box);
     const float w = v.Float(kSection, "rateWidth", 420, 200, 540);
     const float h = v.Float(kSection, "rateHeight", 340, 200, 900);

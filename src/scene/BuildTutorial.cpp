@@ -14,7 +14,7 @@ Sprite* MakeBand(SceneContext& ctx, GameObject* parent, const char* name, float 
     band->transform.localPosition = {0, y, 0};
     auto* sprite = band->AddComponent<Sprite>();
     sprite->spriteName = "rect";
-    sprite->width = v.Float(kSection, "bandWidth", 1400, 100, 4000);
+    sprite->width = v.Float(kSection, "bandWidth", 4000, 100, 8000);
     sprite->height = height;
     sprite->depth = v.Int(kSection, "bandDepth", 1, -50, 99);
     sprite->color = Color::From(v.Colour(kSection, "bandColour", {24, 26, 33, 200}));

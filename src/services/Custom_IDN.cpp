@@ -64,7 +64,7 @@ void Custom_IDN::Start() {
         }
         if (GDPR* g = GDPR::Instance()) g->CheckGDPR();
     } else {
-        Log::Write("Consent screen template missing; no consent decision will be made");
+        Log::Warn("Consent screen template missing; no consent decision will be made");
     }
 
     remoteSubscription_ = RemoteSettings::Completed.Subscribe([](bool reached, bool changed, int response) {

@@ -57,7 +57,7 @@ bool HeadlessBackend::SaveScreenshot(const DrawList& frame, const std::string& p
     if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>();
     screenshotError_.clear();
     if (!offscreen_->SavePng(frame, width_, height_, pngPath, &screenshotError_)) {
-        Log::Write("Screenshot failed: " + screenshotError_);
+        Log::Warn("Screenshot failed: " + screenshotError_);
         return false;
     }
     return true;

@@ -48,7 +48,7 @@ std::string FontPath(bool bold) {
 TextCache::TextCache(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
     ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) Log::Write(std::string("Text disabled: ") + TTF_GetError());
+    if (!ttfReady_) Log::Warn(std::string("Text disabled: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -64,7 +64,7 @@ TTF_Font* TextCache::Font(bool bold, int size) {
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
     if (!font) {
         if (!reportedNoFont_) {
-            Log::Write("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
+            Log::Warn("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
             reportedNoFont_ = true;
         }
         return nullptr;

@@ -121,7 +121,7 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
     }
     if (const char* env = std::getenv("ZUMLO_SECURE_PREFS_KEY"); env && *env) {
         if (FromHex(env, out) && out.size() >= kMinKeyBytes) return true;
-        Log::Write(
+        Log::Warn(
             "secure prefs: ZUMLO_SECURE_PREFS_KEY is not a hex key of at least 16 bytes; protected values are off");
         out.clear();
         return false;
@@ -138,18 +138,18 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
             return true;
         }
         const std::string aside = Files::KeepAside(path, "damaged");
-        Log::Write("secure prefs: key file " + path + " is damaged" + (aside.empty() ? "" : ", kept as " + aside) +
-                   "; a new key is made");
+        Log::Warn("secure prefs: key file " + path + " is damaged" + (aside.empty() ? "" : ", kept as " + aside) +
+                  "; a new key is made");
     }
     out.assign(kKeyBytes, 0);
     if (!RandomBytes(out)) {
-        Log::Write("secure prefs: no random source for a new key; protected values are off");
+        Log::Warn("secure prefs: no random source for a new key; protected values are off");
         out.clear();
         return false;
     }
     std::string error;
     if (!Files::WriteAtomic(path, ToHex(out) + "\n", &error)) {
-        Log::Write("secure prefs: cannot write the key file " + path + ": " + error + "; protected values are off");
+        Log::Warn("secure prefs: cannot write the key file " + path + ": " + error + "; protected values are off");
         out.clear();
         return false;
     }
@@ -185,7 +185,7 @@ int SecurePrefs::GetInt(const std::string& k, int defaultValue) {
         stored[i] = PlayerPrefs::GetInt(WordKey(k, i), 0);
     }
     if (!complete || !SameWords(stored, expected, sizeof stored)) {
-        Log::Write("secure prefs: " + k + " failed its integrity check; the default is used");
+        Log::Warn("secure prefs: " + k + " failed its integrity check; the default is used");
         return defaultValue;
     }
     return value;

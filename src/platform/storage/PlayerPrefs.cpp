@@ -48,8 +48,8 @@ void PlayerPrefs::Open(const std::string& filePath) {
     if (!Parse(*text, values_, &error)) {
         values_.clear();
         const std::string aside = Files::KeepAside(path_, "damaged");
-        Log::Write("preferences file " + path_ + " is damaged (" + error + "); using defaults" +
-                   (aside.empty() ? "" : ", kept as " + aside));
+        Log::Warn("preferences file " + path_ + " is damaged (" + error + "); using defaults" +
+                  (aside.empty() ? "" : ", kept as " + aside));
     }
 }
 
@@ -64,7 +64,7 @@ void PlayerPrefs::save() {
     for (auto& [k, v] : values_) doc[k] = v;
     std::string error;
     if (!Files::WriteAtomic(path_, doc.dump(1), &error))
-        Log::Write("cannot save preferences to " + path_ + ": " + error);
+        Log::Warn("cannot save preferences to " + path_ + ": " + error);
 }
 
 }  // namespace zumlo
