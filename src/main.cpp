@@ -1,9 +1,8 @@
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,24 @@ using namespace zumlo;
 
 namespace {
 
+// "" when the platform has no folder for the game's data or it cannot be made.
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Zumlo", "Zumlo");
-    if (!path) return ".";
+    if (!path) return "";
     std::string dir = path;
     SDL_free(path);
     return dir;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
+// Says why the run cannot start, in one line on the console and, for a window, in a message box as well.
+int Refuse(const std::string& message, bool window, int status) {
+    std::fprintf(stderr, "zumlo: %s\n", message.c_str());
+    if (window) {
+        std::string sentence = message;
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumlo", (sentence + ".").c_str(), nullptr);
+    }
+    return status;
 }
 
 }  // namespace
@@ -57,8 +59,8 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> script;
     if (!opts.script.empty()) {
         std::string text;
-        if (!ReadFile(opts.script, text)) {
-            std::fprintf(stderr, "zumlo: cannot read the script %s\n", opts.script.c_str());
+        if (!ReadScriptFile(opts.script, text, &error)) {
+            std::fprintf(stderr, "zumlo: %s\n", error.c_str());
             return 2;
         }
         if (!ParseScript(text, script, &error)) {
@@ -69,6 +71,15 @@ int main(int argc, char** argv) {
 
     RunnerOptions run;
     run.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    // Before anything is read or written: one running game per data folder, and never a folder by guess.
+    if (run.dataDir.empty())
+        return Refuse(std::string("cannot make the platform's folder for the game's data: ") + SDL_GetError(),
+                      !opts.headless, 2);
+    switch (OpenDataFolder(run.dataDir, &error)) {
+        case DataFolderState::Ready: break;
+        case DataFolderState::Unusable: return Refuse(error, !opts.headless, 2);
+        case DataFolderState::InUse: return Refuse(error, !opts.headless, 1);
+    }
     run.seed =
         opts.seedGiven ? opts.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     run.width = opts.width;
@@ -99,26 +110,23 @@ int main(int argc, char** argv) {
 
     // A script ends the run when it ends; without one, a window plays until closed and a headless run for
     // --seconds of game time.
+    int failedWrites = 0;
     if (!script.empty()) {
-        RunScript(*game, script);
+        RunScript(*game, script, &failedWrites);
     } else if (opts.headless) {
         game->Wait(opts.seconds);
     } else {
         while (!game->engine().quitRequested()) game->Step();
     }
 
-    int status = 0;
+    int status = failedWrites > 0 ? 1 : 0;
     if (!opts.screenshot.empty() && !game->Screenshot(opts.screenshot)) {
         std::fprintf(stderr, "zumlo: could not write the screenshot %s\n", opts.screenshot.c_str());
         status = 1;
     }
-    if (!opts.dumpState.empty()) {
-        std::ofstream f(opts.dumpState, std::ios::binary);
-        f << game->DumpState().dump(2) << "\n";
-        if (!f) {
-            std::fprintf(stderr, "zumlo: could not write %s\n", opts.dumpState.c_str());
-            status = 1;
-        }
+    if (!opts.dumpState.empty() && !WriteStateDump(*game, opts.dumpState, &error)) {
+        std::fprintf(stderr, "zumlo: could not write %s: %s\n", opts.dumpState.c_str(), error.c_str());
+        status = 1;
     }
     return status;
 }

@@ -83,6 +83,7 @@ private:
 
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    bool deviceOpen_ = false;
     float pointerX_ = 0, pointerY_ = 0;
     std::unique_ptr<Backend> backend_;
     HeadlessBackend* headless_ = nullptr;

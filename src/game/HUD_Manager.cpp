@@ -1,5 +1,6 @@
 #include "game/HUD_Manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
@@ -45,7 +46,8 @@ void HUD_Manager::UpdateScoreLabel(int _score, bool isScoreAnim) {
         tempScore = gm->score;
         scoreIncrementalCounter = 0;
     }
-    gm->score += _score;
+    const long long sum = static_cast<long long>(gm->score) + _score;
+    gm->score = static_cast<int>(std::clamp<long long>(sum, 0, GameManager::kMaxScore));
     if (!isScoreAnim && _scoreLable) _scoreLable->text = std::to_string(gm->score);
 }
 

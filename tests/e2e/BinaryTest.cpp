@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,11 +86,14 @@ TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
         {"--headless --seed many", "--seed takes a whole number"},
         {"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
         {"--headless --script " + File("bad.txt", "wait 1\njump 3\n"), "line 2: unknown command 'jump'"},
+        {"--headless --script " + dir.string(), "cannot read the script " + dir.string() + ": it is a folder"},
+        {"--headless --script /dev/zero", "the script /dev/zero is longer than"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(Game(c.args));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "data" / "GamePlay" / "Board.txt"));
 }

@@ -1,6 +1,5 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,11 +28,10 @@ void AnalyticsLog::Append(const std::string& file, const std::string& service, c
         Log::Warn("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");
         return;
     }
-    std::ofstream out(file, std::ios::app | std::ios::binary);
     // Names come from the game, but a broken UTF-8 byte must not lose the event.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) Log::Warn("analytics: cannot write " + file + "; event " + kind + " " + name + " dropped");
+    std::string error;
+    if (!Files::Append(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
+        Log::Warn("analytics: cannot write " + file + " (" + error + "); event " + kind + " " + name + " dropped");
 }
 
 // ---- progression service ----

@@ -1,7 +1,5 @@
 #include "platform/services/SecurePrefs.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -131,8 +129,15 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
         out = cachedKey;
         return true;
     }
-    if (auto text = Files::ReadAll(path)) {
-        if (FromHex(*text, out) && out.size() >= kMinKeyBytes) {
+    const Files::ReadResult file = Files::ReadCapped(path, 4096);
+    if (file.status == Files::ReadResult::Status::Unreadable) {
+        // Making a new key would write over the one every stored digest was made with.
+        Log::Warn("secure prefs: key file " + path + " cannot be read (" + file.error + "); protected values are off");
+        out.clear();
+        return false;
+    }
+    if (file.status != Files::ReadResult::Status::Missing) {
+        if (file.status == Files::ReadResult::Status::Ok && FromHex(file.text, out) && out.size() >= kMinKeyBytes) {
             cachedKey = out;
             cachedKeyPath = path;
             return true;
@@ -153,7 +158,6 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
         out.clear();
         return false;
     }
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
     cachedKey = out;
     cachedKeyPath = path;
     return true;
