@@ -1,6 +1,8 @@
 #include "platform/sdl/TextCache.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@ namespace zumlo::sdl {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string MatchFont(const char* pattern) {
     std::string path;
     if (!FcInit()) return path;
@@ -28,16 +31,19 @@ std::string MatchFont(const char* pattern) {
     FcPatternDestroy(pat);
     return path;
 }
+#endif
 
 constexpr int kMaxPixelSize = 600;
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__  // the web build ships its fonts (platform/web/WebFonts.cpp)
 std::string FontPath(bool bold) {
     static const std::string boldPath = MatchFont("DejaVu Sans:bold");
     static const std::string regularPath = MatchFont("DejaVu Sans");
     return bold ? boldPath : regularPath;
 }
+#endif
 
 TextCache::TextCache(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
