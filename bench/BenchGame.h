@@ -58,7 +58,9 @@ public:
     }
 
     // Presses on tray shape `slot` and steers it until its first tile lies over (row, col); does not let go.
-    Vec3 CarryTo(int slot, int row, int col) { return runner_.CarryTo(slot, row, col).value_or(Vec3{}); }
+    Vec3 CarryTo(int slot, int row, int col) {
+        return runner_.CarryTo(slot, row, col, Steering{180, 4, 2.0f, false}).value_or(Vec3{});
+    }
 
 private:
     GameRunner runner_;

@@ -97,3 +97,9 @@ idle_cpu() {
 }
 row "CPU time of ${window} s idle in the window (redraw on change)" "$(idle_cpu)" "as low as can be"
 row "CPU time of ${window} s idle, every frame redrawn" "$(ZUMLO_FORCE_REDRAW=1 idle_cpu)" "(comparison)"
+
+# The web build's figures (transfer size, first frame against a bare SDL2 page, frames while dragging).
+if [ "${ZUMLO_WEB:-1}" != 0 ]; then
+    echo
+    scripts/web/bench.sh || echo "  (the web figures could not be taken)"
+fi

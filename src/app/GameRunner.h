@@ -23,6 +23,9 @@ struct Steering {
     int maxFrames = 180;
     int steadyFrames = 4;
     float tolerance = 2.0f;
+    // As a person does: wait until a dealt shape has settled in its slot, and lift it off the tray before
+    // steering. Tests that look at the carry itself start steering at once.
+    bool asAPlayer = true;
 };
 
 struct RunnerOptions {

@@ -4,11 +4,13 @@
 
 #include "app/GameRunner.h"
 #include "app/Widgets.h"
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
@@ -21,6 +23,7 @@
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/GameStats.h"
 
 namespace zumlo {
 
@@ -54,13 +57,27 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
 std::optional<Vec3> GameRunner::CarryTo(int slot, int row, int col, Steering steering) {
+    if (steering.asAPlayer) {
+        // Let a dealt shape finish sliding into its slot first.
+        WaitUntil(
+            [&] {
+                GameObject* s = TrayShape(slot);
+                return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
+            },
+            1.0f);
+    }
     GameObject* shapeObj = TrayShape(slot);
     if (!shapeObj) return std::nullopt;
     ShapeElement* element = shapeObj->GetComponent<ShapeElement>();
     if (!element || element->_childs.empty() || !element->_childs[0]) return std::nullopt;
     const Ref<TileElement> first = element->_childs[0];
-    const Vec3 finger = UIPosition(shapeObj);
+    Vec3 finger = UIPosition(shapeObj);
     Press(finger.x, finger.y);
+    if (steering.asAPlayer) {
+        // A person lifts the shape off the tray first; a finger that never leaves the press point puts it back.
+        for (int frame = 1; frame <= 6; ++frame) Move(finger.x, finger.y + 10.0f * static_cast<float>(frame));
+        finger.y += 60.0f;
+    }
     return SteerTo(first, CellUIPosition(row, col), finger, steering);
 }
 
@@ -78,13 +95,6 @@ Vec3 GameRunner::SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger,
 }
 
 bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
-    // Let a dealt shape finish sliding into its slot first.
-    WaitUntil(
-        [&] {
-            GameObject* s = TrayShape(slot);
-            return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
-        },
-        1.0f);
     const std::optional<Vec3> finger = CarryTo(slot, row, col);
     if (!finger) return false;
     Release(finger->x, finger->y);
@@ -103,6 +113,17 @@ nlohmann::json GameRunner::DumpState() const {
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
     state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();
+    if (DropPreview* preview = DropPreview::_instance; preview && preview->carrying) {
+        json cells = json::array();
+        for (auto& [r, c] : preview->cells) cells.push_back({r, c});
+        state["preview"] = {{"cells", cells}, {"lines", {{"rows", preview->rows}, {"cols", preview->cols}}}};
+    }
+
+    const GameStats::Totals stats = GameStats::Read();
+    state["stats"] = {{"gamesPlayed", stats.gamesPlayed},     {"bestScore", stats.bestScore},
+                      {"averageLast20", stats.averageRecent}, {"linesCleared", stats.linesCleared},
+                      {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced}};
+    state["popups"] = ClearPopups::_instance ? ClearPopups::_instance->Shown() : std::vector<std::string>{};
 
     json board = json::array();  // occupied cells
     json cells = json::array();  // every cell as built, with its place in layout units

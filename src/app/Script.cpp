@@ -115,6 +115,11 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             if ((words.size() != 4 && !c.noWait) || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
                 !ToInt(words[3], 0, 5, c.col))
                 return fail("drag takes a tray slot 0-2, a row 0-5 and a column 0-5, then optionally nowait");
+        } else if (w == "carry") {
+            c.kind = ScriptCommand::Kind::Carry;
+            if (words.size() != 4 || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
+                !ToInt(words[3], 0, 5, c.col))
+                return fail("carry takes a tray slot 0-2, a row 0-5 and a column 0-5");
         } else if (w == "pref") {
             c.kind = ScriptCommand::Kind::Pref;
             if (words.size() != 3 || !ToInt(words[2], INT_MIN, INT_MAX, c.value))
@@ -162,6 +167,9 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, i
             case ScriptCommand::Kind::Drag:
                 if (!runner.Drag(c.slot, c.row, c.col, !c.noWait))
                     warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                break;
+            case ScriptCommand::Kind::Carry:
+                if (!runner.CarryTo(c.slot, c.row, c.col)) warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
             case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
             case ScriptCommand::Kind::Screenshot:

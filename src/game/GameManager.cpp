@@ -13,6 +13,7 @@
 #include "platform/ui/Camera.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/GameStats.h"
 #include "presentation/Load_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/SaveManager.h"
@@ -54,6 +55,7 @@ void GameManager::InitializeGame() {
 }
 
 void GameManager::StartGame() {
+    if (GameStats::_instance) GameStats::_instance->StartOfGame();
     GridManager* grid = GridManager::_instance;
     SumManager* sums = SumManager::_instance;
     HUD_Manager* hud = HUD_Manager::_instance;
@@ -101,7 +103,10 @@ void GameManager::GameOverDelay() {
     if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 }
 
-void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite"); }
+void GameManager::DealyGameOver() {
+    if (GameStats::_instance) GameStats::_instance->GameFinished(score);
+    Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite");
+}
 
 void GameManager::ContinueBtn_Click() {
     if (Custom_IDN::isRewardedVideoAvailable()) Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/HUD_Manager.h"
@@ -14,6 +15,7 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameStats.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo {
@@ -119,6 +121,7 @@ int GridManager::ColumnSum(int c) const {
 // ---- clearing ----
 
 void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _posList) {
+    if (GameStats::_instance) GameStats::_instance->TilesPlaced(static_cast<int>(_posList.size()));
     _multiplier = 0;
     int best = 0;
     int picked = -1;
@@ -149,6 +152,8 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
 void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
     _multiplier += 1;
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
+    if (ClearPopups::_instance) ClearPopups::_instance->ShowClear(_hc, _vc, x, y, _multiplier);
+    if (GameStats::_instance) GameStats::_instance->LinesCleared((_hc ? 1 : 0) + (_vc ? 1 : 0), _multiplier);
     GridElement* pivot = CellAt(x, y);
     const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
     if (_hc) {

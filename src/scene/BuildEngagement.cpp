@@ -65,8 +65,11 @@ void BuildContinueOffer(SceneContext& ctx) {
     GameObject* fill = p.Object(track, "Bar", {0, 0, 0});
     Sprite* bar = p.SpriteOn(fill, "bar", barW, barH, Ink(v.Colour(kSection, "barColour", {255, 200, 60, 255})), 153);
 
+    // Why the game stopped, just above the countdown, and what continuing costs, on the button.
+    p.LabelOn(p.Object(panel, "NoMoreMoves", {0, 40 + barH / 2 + 28, 0}), "No more moves",
+              v.Int(kSection, "reasonFontSize", 30, 8, 120), Ink(ink), 153);
     Button* ok = AddButton(ctx, p, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96,
-                           v.Colour(kSection, "continueColour", {76, 175, 80, 255}), 154, "Continue", "");
+                           v.Colour(kSection, "continueColour", {76, 175, 80, 255}), 154, "Watch a video", "");
     Button* close = AddButton(ctx, p, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72,
                               v.Colour(kSection, "closeColour", {90, 94, 110, 255}), 154, "", "close");
 

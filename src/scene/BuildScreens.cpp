@@ -16,7 +16,9 @@
 #include "presentation/Confirm_Handler.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/GameSounds.h"
+#include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
+#include "presentation/NumberColours.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "presentation/ScaleCamera.h"
@@ -262,8 +264,8 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     b.Cover(root, "SettingsBG", st.settingsBG, d);
     auto* settings = root->AddComponent<Settings_Handler>();
 
-    b.LabelObject(root, "Title", "Settings", {40, 330, -1}, 50, st.settingsTitle, d + 1);
-    GameObject* home = b.ButtonObject(root, "Home", {-164, 330, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
+    b.LabelObject(root, "Title", "Settings", {40, 372, -1}, 50, st.settingsTitle, d + 1);
+    GameObject* home = b.ButtonObject(root, "Home", {-164, 372, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
                                       [settings] { settings->HomeBtn(); });
     b.SpriteObject(home, "Icon", "home", {0, 0, 0}, 46, 46, st.rowText, d + 2);
 
@@ -273,8 +275,10 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
                          std::function<void()> click) {
-        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 80, st.row, st.rowPressed, d + 1,
                                        std::move(click));
+        // Seven rows share the screen: the drawn rows keep a gap, their touch areas stay thumb-sized.
+        if (auto* box = r->GetComponent<BoxCollider>()) box->size.y = 88;
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
         constexpr float kCaptionBox = 220;
         Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + kCaptionBox / 2, 0, 0}, kCaptionSize,
@@ -283,15 +287,15 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
         l->align = TextAlign::Left;
         return r;
     };
-    GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
+    GameObject* sound = rowButton("Sound", 278, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
     settings->_volumeSprite = sound->FindChild("Icon")->GetComponent<Sprite>();
 
-    GameObject* vibration = rowButton("Vibration", 98, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
+    GameObject* vibration = rowButton("Vibration", 190, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
     Sprite* strike = b.SpriteObject(vibration->FindChild("Icon"), "Strike", "line", {0, 0, 0}, 64, 7, st.strike, d + 3);
     strike->transform().localEulerAngles = {0, 0, 45};
     settings->_HapticLineSprite = strike;
 
-    GameObject* control = rowButton("Control", -10, "hand", "Drag", [settings] { settings->ControlBtn(); });
+    GameObject* control = rowButton("Control", 102, "hand", "Drag", [settings] { settings->ControlBtn(); });
     // The current style ends at the row's inner right edge, whichever name it shows.
     constexpr float kValueBox = 150;
     Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
@@ -300,11 +304,23 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     controlValue->align = TextAlign::Right;
     settings->ControlLabel = controlValue;
 
-    rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
-    GameObject* consent = rowButton("Consent", -226, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
+    rowButton("Tutorial", 14, "play", "How to play", [settings] { settings->TutorialBtn(); });
+    rowButton("Statistics", -74, "cup", "Statistics", [] {
+        if (GameStats::_instance) GameStats::_instance->ShowPanel(true);
+    });
+    GameObject* numbers = rowButton("NumberColours", -162, "star", "Number colours", [] {
+        if (NumberColours::_instance) NumberColours::_instance->Toggle();
+    });
+    numbers->FindChild("Caption")->GetComponent<Label>()->fontSize = 26;  // the longest caption, beside its value
+    Label* numbersValue =
+        b.LabelObject(numbers, "Value", "Off", {kValueRight - 40, 0, 0}, kValueSize, st.rowValue, d + 2);
+    numbersValue->width = 80;
+    numbersValue->align = TextAlign::Right;
+    ctx.named["NumberColoursValue"] = numbersValue->gameObject();
+    GameObject* consent = rowButton("Consent", -250, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
     settings->GDPRBtnObj = consent;
 
-    GameObject* studio = b.ButtonObject(root, "Studio", {0, -322, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
+    GameObject* studio = b.ButtonObject(root, "Studio", {0, -340, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
                                         [settings] { settings->TobrekBtn(); });
     b.LabelObject(studio, "Caption", "Tobrek Studio", {0, 0, 0}, 24, Darker(st.rowText, 0.25f), d + 2, false);
 

@@ -90,6 +90,16 @@ bool SceneValues::ParseColour(const std::string& t, Color32& out) {
     return true;
 }
 
+std::string SceneValues::FormatColour(Color32 c) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out = "#";
+    for (uint8_t v : {c.r, c.g, c.b, c.a}) {
+        out.push_back(digits[v >> 4]);
+        out.push_back(digits[v & 15]);
+    }
+    return out;
+}
+
 Color32 SceneValues::readColour(const std::string& section, const std::string& key, Color32 def) const {
     const auto* v = find(section, key);
     if (!v) return def;

@@ -30,6 +30,7 @@ public:
     Curve CurveNamed(const std::string& section, const std::string& key, Curve def) const;
 
     static bool ParseColour(const std::string& text, Color32& out);
+    static std::string FormatColour(Color32 c);
 
     // Every read so far: whether the loaded files hold the key, and whether the value given back equals the
     // built-in default. A test holds the shipped files and the defaults to one truth with it.
@@ -37,13 +38,25 @@ public:
         std::string section, key;
         bool found;
         bool sameAsDefault;
+        nlohmann::json builtIn;  // the default as the file would spell it (null for a curve)
     };
     const std::vector<Read>& reads() const { return reads_; }
 
 private:
+    static nlohmann::json Spelt(float v) { return v; }
+    static nlohmann::json Spelt(int v) { return v; }
+    static nlohmann::json Spelt(const std::string& v) { return v; }
+    static nlohmann::json Spelt(Color32 c) { return FormatColour(c); }
+    static nlohmann::json Spelt(Curve) { return nullptr; }
+    static nlohmann::json Spelt(const std::vector<float>& v) { return v; }
+    static nlohmann::json Spelt(const std::vector<Color32>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (Color32 c : v) out.push_back(FormatColour(c));
+        return out;
+    }
     template <class T>
     T noted(const std::string& section, const std::string& key, const T& def, T value) const {
-        reads_.push_back({section, key, find(section, key) != nullptr, value == def});
+        reads_.push_back({section, key, find(section, key) != nullptr, value == def, Spelt(def)});
         return value;
     }
     float readFloat(const std::string& section, const std::string& key, float def, float min, float max) const;

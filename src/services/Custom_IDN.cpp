@@ -1,6 +1,6 @@
 #include "services/Custom_IDN.h"
 
-#include <charconv>
+#include "platform/core/FloatText.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,11 +31,7 @@ const char* ProgressionStateName(ProgressionState state) {
 namespace {
 
 // The number as the platform's default float text: the shortest text that reads back as the same value.
-std::string floatText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
-}
+std::string floatText(float value) { return ShortestFloatText(value); }
 
 }  // namespace
 

@@ -65,7 +65,7 @@ public:
     // Picks the shape of `slot` up and steers the finger until its first tile lies over cell (row, col);
     // the finger stays down. Returns the finger position (UI units).
     // These tests look at where a shape lands, so the finger steers closer than a script's does.
-    static constexpr Steering kClose{240, 6, 1.0f};
+    static constexpr Steering kClose{240, 6, 1.0f, false};
     Vec3 CarryTo(int slot, int row, int col) {
         const std::optional<Vec3> finger = r().CarryTo(slot, row, col, kClose);
         EXPECT_TRUE(finger) << "no shape in slot " << slot;

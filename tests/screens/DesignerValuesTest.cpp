@@ -21,7 +21,8 @@ TEST(DesignerValues, EveryShippedValueIsReadAndEqualsItsBuiltInDefault) {
     for (const auto& r : reads) {
         const std::string where = r.section + "." + r.key;
         read.insert(where);
-        EXPECT_TRUE(r.found) << where << " is read but missing from resources/scene/" << r.section << ".json";
+        EXPECT_TRUE(r.found) << where << " is read but missing from resources/scene/" << r.section << ".json: \""
+                             << r.key << "\": " << r.builtIn.dump();
         EXPECT_TRUE(r.sameAsDefault) << where << ": the shipped value and the built-in default differ";
     }
     const std::filesystem::path dir = std::filesystem::path(DefaultResourcesDir()) / "scene";

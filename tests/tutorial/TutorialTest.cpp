@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,7 +207,7 @@ TEST_F(Lesson, AFullRunClearsRowTwoAndHandsOverToANormalGame) {
     ASSERT_GE(seen.size(), 4u);
     const size_t g = seen.size() - 3;
     EXPECT_EQ(seen[g].text, "Great!");
-    EXPECT_EQ(seen[g + 1].text, "Your goal is to \nzumlo horizontally \nor vertically. -->");
+    EXPECT_EQ(seen[g + 1].text, "Make a row or a column add up to 10 -->");
     EXPECT_EQ(seen[g + 2].text, "Now, Try to zumlo. -->");
     EXPECT_NEAR(seen[g + 1].at - seen[g].at, 2.0f, 0.05f);
     EXPECT_NEAR(seen[g + 2].at - seen[g + 1].at, 5.0f, 0.05f);
