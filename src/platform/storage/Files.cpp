@@ -131,6 +131,22 @@ int CreateTemporary(const fs::path& dir, const std::string& file, std::string& t
     return -1;
 }
 
+// Writes all of `content` to the freshly opened `fd` and closes it; false with the reason when any byte or the
+// close failed (a close can report a write the system had deferred).
+bool WriteAndClose(int fd, const std::string& content, std::string* error) {
+    if (!writeAll(fd, content.data(), content.size())) {
+        const int err = errno;
+        ::close(fd);
+        if (error) *error = std::strerror(err);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetWriteHookForTests(std::function<void(WritePhase, const std::string&)> hook) { Hook() = std::move(hook); }
@@ -179,17 +195,7 @@ bool WriteFile(const std::string& path, const std::string& content, std::string*
         if (error) *error = std::strerror(errno);
         return false;
     }
-    if (!writeAll(fd, content.data(), content.size())) {
-        const int err = errno;
-        ::close(fd);
-        if (error) *error = std::strerror(err);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteAndClose(fd, content, error);
 }
 
 bool Append(const std::string& path, const std::string& content, std::string* error) {
@@ -198,17 +204,7 @@ bool Append(const std::string& path, const std::string& content, std::string* er
         if (error) *error = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
         return false;
     }
-    if (!writeAll(fd, content.data(), content.size())) {
-        const int err = errno;
-        ::close(fd);
-        if (error) *error = std::strerror(err);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteAndClose(fd, content, error);
 }
 
 std::string KeepAside(const std::string& path, const std::string& suffix) {
