@@ -12,16 +12,6 @@
 
 namespace zumlo {
 
-namespace {
-
-GridElement* Cell(int r, int c) {
-    const auto& grid = GridManager::GridArray;
-    if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return nullptr;
-    return grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
-}
-
-}  // namespace
-
 std::string ClearPopups::TextFor(int lines, int multiplier) {
     std::string text = "+" + std::to_string(lines * multiplier * 10);
     if (multiplier >= 2) text += " x" + std::to_string(multiplier);
@@ -30,7 +20,7 @@ std::string ClearPopups::TextFor(int lines, int multiplier) {
 
 void ClearPopups::ShowClear(bool row, bool column, int x, int y, int multiplier) {
     const int lines = (row ? 1 : 0) + (column ? 1 : 0);
-    GridElement* pivot = Cell(x, y);
+    GridElement* pivot = GridManager::CellAt(x, y);
     if (lines == 0 || !pivot) return;
     const Transform& root = transform();
     const float now = Time::time;
@@ -75,8 +65,8 @@ void ClearPopups::ShowClear(bool row, bool column, int x, int y, int multiplier)
         band->gameObject()->SetActive(true);
         flashRuns_[i] = Running{now, band->transform().localPosition, ++order_};
     };
-    if (row) flash(Cell(x, 0), Cell(x, n - 1));
-    if (column) flash(Cell(0, y), Cell(n - 1, y));
+    if (row) flash(GridManager::CellAt(x, 0), GridManager::CellAt(x, n - 1));
+    if (column) flash(GridManager::CellAt(0, y), GridManager::CellAt(n - 1, y));
 }
 
 void ClearPopups::Update() {

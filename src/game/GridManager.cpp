@@ -69,12 +69,13 @@ void GridManager::ResetGrid() {
 
 // ---- line sums ----
 
-namespace {
-GridElement* CellAt(int r, int c) {
-    if (r < 0 || c < 0 || static_cast<size_t>(r) >= GridManager::GridArray.size()) return nullptr;
-    const auto& row = GridManager::GridArray[static_cast<size_t>(r)];
+GridElement* GridManager::CellAt(int r, int c) {
+    if (r < 0 || c < 0 || static_cast<size_t>(r) >= GridArray.size()) return nullptr;
+    const auto& row = GridArray[static_cast<size_t>(r)];
     return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : nullptr;
 }
+
+namespace {
 // A cell whose tile decides a clear: a tile child and a set _NumberTile.
 int ClearValue(const GridElement* cell) {
     return (cell && cell->HasChild() && cell->_NumberTile) ? cell->TileValue() : 0;
@@ -82,7 +83,7 @@ int ClearValue(const GridElement* cell) {
 // A cell as the indicators and the end-of-game sums read it: any child counts.
 int ShownValue(const GridElement* cell) { return (cell && cell->HasChild()) ? cell->TileValue() : 0; }
 bool IsFree(int r, int c) {
-    const GridElement* cell = CellAt(r, c);
+    const GridElement* cell = GridManager::CellAt(r, c);
     return cell && !cell->HasChild();
 }
 // Shows `value` on indicator `i` of one of the sum lists.

@@ -16,6 +16,8 @@ public:
     static inline GridManager* _instance = nullptr;
     // All cells, indexed [row][column]; row 0 at the bottom, column 0 at the left.
     static inline std::vector<std::vector<GridElement*>> GridArray;
+    // The cell at (row, column), nullptr off the board or before it is built.
+    static GridElement* CellAt(int r, int c);
 
     GameObject* _GridElementTemplate = nullptr;
     float cellWidth = 64;

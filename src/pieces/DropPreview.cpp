@@ -16,12 +16,6 @@ namespace zumlo {
 
 namespace {
 
-GridElement* Cell(int r, int c) {
-    const auto& grid = GridManager::GridArray;
-    if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return nullptr;
-    return grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
-}
-
 SumElement* Indicator(const std::vector<SumElement*>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
@@ -86,7 +80,7 @@ void DropPreview::Show() {
     for (size_t i = 0; i < _cellMarks.size(); ++i) {
         Sprite* mark = _cellMarks[i];
         if (!mark) continue;
-        GridElement* cell = i < cells.size() ? Cell(cells[i][0], cells[i][1]) : nullptr;
+        GridElement* cell = i < cells.size() ? GridManager::CellAt(cells[i][0], cells[i][1]) : nullptr;
         mark->gameObject()->SetActive(cell != nullptr);
         if (!cell) continue;
         mark->transform().localPosition = root.InverseTransformPoint(cell->transform().position());
@@ -104,8 +98,8 @@ void DropPreview::Show() {
         mark->setAlpha(_bandAlpha);
         mark->gameObject()->SetActive(true);
     };
-    for (int r : rows) showBand(Cell(r, 0), Cell(r, n - 1));
-    for (int c : cols) showBand(Cell(0, c), Cell(n - 1, c));
+    for (int r : rows) showBand(GridManager::CellAt(r, 0), GridManager::CellAt(r, n - 1));
+    for (int c : cols) showBand(GridManager::CellAt(0, c), GridManager::CellAt(n - 1, c));
     for (; band < _lineBands.size(); ++band)
         if (_lineBands[band]) _lineBands[band]->gameObject()->SetActive(false);
 
