@@ -3,8 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "platform/net/HttpAddress.h"
 
 namespace zumlo::net {
 
@@ -45,16 +46,6 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool isLoopback(const std::string& host) {
-    const std::string h = lower(host);
-    return h == "localhost" || h == "127.0.0.1" || h == "::1" || h == "[::1]";
-}
-
 }  // namespace
 
 HttpRequest::HttpRequest(std::string url) : url_(std::move(url)), impl_(std::make_unique<Impl>()) {}
@@ -85,19 +76,9 @@ void HttpRequest::finish(bool networkError, std::string error) {
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
     auto req = std::make_shared<HttpRequest>(url);
-    const std::string scheme = lower(url.substr(0, url.find(':')));
-    if ((scheme != "http" && scheme != "https") || url.find("://") == std::string::npos) {
-        req->finish(true, "not an http or https address: " + url);
-        return req;
-    }
     MultiState& s = state();
-    const std::string host = Http::HostOf(url);
-    if (host.empty()) {
-        req->finish(true, "malformed address: " + url);
-        return req;
-    }
-    if (s.localOnly && !isLoopback(host)) {
-        req->finish(true, "outside network switched off; not fetching " + host);
+    if (std::string refusal = Http::RefusalOf(url); !refusal.empty()) {
+        req->finish(true, std::move(refusal));
         return req;
     }
     if (!s.multi) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/net/HttpAddress.h"
 #include "platform/net/HttpClient.h"
 
 namespace zumlo::net {
@@ -35,11 +36,6 @@ FetchState& state() {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-bool isLoopback(const std::string& host) {
-    const std::string h = lower(host);
-    return h == "localhost" || h == "127.0.0.1" || h == "::1" || h == "[::1]";
 }
 
 HttpRequest* owner(emscripten_fetch_t* f) {
@@ -101,21 +97,11 @@ void HttpRequest::finish(bool networkError, std::string error) {
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
     auto req = std::make_shared<HttpRequest>(url);
-    const std::string scheme = lower(url.substr(0, url.find(':')));
-    if ((scheme != "http" && scheme != "https") || url.find("://") == std::string::npos) {
-        req->finish(true, "not an http or https address: " + url);
-        return req;
-    }
-    const std::string host = Http::HostOf(url);
-    if (host.empty()) {
-        req->finish(true, "malformed address: " + url);
+    if (std::string refusal = Http::RefusalOf(url); !refusal.empty()) {
+        req->finish(true, std::move(refusal));
         return req;
     }
     FetchState& s = state();
-    if (s.localOnly && !isLoopback(host)) {
-        req->finish(true, "outside network switched off; not fetching " + host);
-        return req;
-    }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
