@@ -15,35 +15,19 @@
 #include <nlohmann/json.hpp>
 
 #include "presentation/SaveManager.h"
+#include "support/BinarySupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-Result RunCommand(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = zumlo::support::CommandResult;
+using zumlo::support::RunCommand;
 
 class Binary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zumlo-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = zumlo::support::FreshTestFolder("e2e");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -53,9 +37,7 @@ protected:
         return p.string();
     }
     std::string Game(const std::string& args) const {
-        // A closed local port for the country lookup: no test reaches the outside network.
-        return std::string(ZUMLO_BINARY) + " --country-lookup http://127.0.0.1:9/json --data-dir " +
-               (dir / "data").string() + " " + args;
+        return zumlo::support::GameCommand(dir / "data", args);
     }
 
     fs::path dir;

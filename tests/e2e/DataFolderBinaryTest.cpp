@@ -19,36 +19,17 @@
 #include <vector>
 
 #include "platform/storage/DataFolderLock.h"
+#include "support/BinarySupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;  // -1: ended by a signal
-    std::string output;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = zumlo::support::CommandResult;
+using zumlo::support::ReadFileText;
+using zumlo::support::RunCommand;
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Every file under `folder` with its content: what a run that must touch nothing has to leave alone. The
 // running game's own log grows meanwhile; a second run that started a log would have moved it aside.
@@ -56,7 +37,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (auto& e : fs::recursive_directory_iterator(folder)) {
         const std::string name = fs::relative(e.path(), folder).string();
-        files[name] = name == "zumlo.log" ? "<log>" : e.is_regular_file() ? ReadAll(e.path()) : "<folder>";
+        files[name] = name == "zumlo.log" ? "<log>" : e.is_regular_file() ? ReadFileText(e.path()) : "<folder>";
     }
     return files;
 }
@@ -64,10 +45,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 class DataFolderBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zumlo-e2e-folder-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = zumlo::support::FreshTestFolder("e2e-folder");
         data = dir / "data";
     }
     void TearDown() override {
@@ -82,8 +60,7 @@ protected:
         return (dir / name).string();
     }
     std::string Game(const std::string& args) const {
-        return std::string(ZUMLO_BINARY) + " --country-lookup http://127.0.0.1:9/json --data-dir " + data.string() +
-               " " + args;
+        return zumlo::support::GameCommand(data, args);
     }
     // Starts a headless game that plays until it is killed, and waits (at most 20 s) until it holds the folder.
     bool StartFirstInstance() {
@@ -118,7 +95,7 @@ TEST_F(DataFolderBinary, ASecondInstanceOnTheSameFolderIsRefusedBeforeItTouchesA
     const std::string script = File("play.txt",
                                     "pref Tutorial 1\npref GDPR_Consent 2\npref Volume 0\nwait 0.2\ntap Play\n"
                                     "wait 0.5\ndrag 0 0 0\nquit\n");
-    const Result second = Shell(Game("--headless --seed 4 --script " + script));
+    const Result second = RunCommand(Game("--headless --seed 4 --script " + script));
     EXPECT_EQ(second.status, 1) << second.output;
     EXPECT_NE(second.output.find("is in use by another running Zumlo"), std::string::npos) << second.output;
     EXPECT_EQ(Lines(second.output), 1) << second.output;
@@ -128,27 +105,28 @@ TEST_F(DataFolderBinary, ASecondInstanceOnTheSameFolderIsRefusedBeforeItTouchesA
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
     first = -1;
-    const Result later = Shell(Game("--headless --seed 4 --script " + script));
+    const Result later = RunCommand(Game("--headless --seed 4 --script " + script));
     EXPECT_EQ(later.status, 0) << later.output;
     EXPECT_TRUE(fs::exists(data / "GamePlay" / "Board.txt"));
 }
 
 TEST_F(DataFolderBinary, ASecondWindowShowsWhyInABox) {
-    if (Shell("command -v xvfb-run && command -v import").status != 0) GTEST_SKIP() << "xvfb-run or import missing";
+    if (RunCommand("command -v xvfb-run && command -v import").status != 0)
+        GTEST_SKIP() << "xvfb-run or import missing";
     ASSERT_TRUE(StartFirstInstance());
     const auto before = Snapshot(data);
     const std::string box = (dir / "box.png").string(), out = (dir / "second.txt").string();
     // The box waits for a click that never comes here: look at the screen, then end the waiting instance.
-    const Result r = Shell("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
                          "xvfb-run -a -s '-screen 0 720x1280x24' sh -c '" +
                          Game("") + " >" + out + " 2>&1 & pid=$!; sleep 2; import -window root " + box +
                          "; kill -9 $pid; wait $pid'");
-    const std::string said = ReadAll(out);
+    const std::string said = ReadFileText(out);
     EXPECT_NE(said.find("is in use by another running Zumlo"), std::string::npos) << said << r.output;
     // (The box's own process may add Xlib's farewell when the X server goes away under it.)
     EXPECT_EQ(Lines(said) - static_cast<int>(said.find("X connection to") != std::string::npos), 1) << said;
     // An empty X screen is one colour; the box brings its frame, its button and its text.
-    const Result colours = Shell("convert " + box + " -unique-colors -format %w info:");
+    const Result colours = RunCommand("convert " + box + " -unique-colors -format %w info:");
     EXPECT_GT(std::atoi(colours.output.c_str()), 2) << colours.output;
     EXPECT_EQ(Snapshot(data), before);
 }
@@ -168,12 +146,13 @@ TEST_F(DataFolderBinary, AFolderThatCannotBeUsedStopsTheStartWithStatusTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        const Result r = Shell("cd " + cwd.string() + " && " + c.command + " --country-lookup http://127.0.0.1:9/json");
+        const Result r =
+            RunCommand("cd " + cwd.string() + " && " + c.command + " --country-lookup http://127.0.0.1:9/json");
         EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
         EXPECT_EQ(Lines(r.output), 1) << r.output;
         EXPECT_TRUE(fs::is_empty(cwd)) << "wrote into the current folder";
-        EXPECT_EQ(ReadAll(file), "x");
+        EXPECT_EQ(ReadFileText(file), "x");
     }
 }
 
@@ -183,7 +162,7 @@ TEST_F(DataFolderBinary, AFileSizeLimitTakesTheCannotSavePath) {
     const std::string script = File("play.txt",
                                     "pref Tutorial 1\npref GDPR_Consent 2\nwait 0.2\ntap Play\nwait 0.5\n"
                                     "drag 0 0 0\ndrag 1 3 3\nwait 1\nquit\n");
-    const Result r = Shell("ulimit -f 1 && " + Game("--headless --seed 5 --script " + script));
+    const Result r = RunCommand("ulimit -f 1 && " + Game("--headless --seed 5 --script " + script));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("cannot save the game"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(data / "GamePlay" / "Board.txt"));
@@ -203,7 +182,7 @@ TEST_F(DataFolderBinary, PicturesAndDumpsThatCannotBeWrittenFailTheRun) {
     };
     for (auto& c : cases) {
         const std::string script = c.args.empty() ? File("dump.txt", "wait 0.1\ndump /dev/full\nquit\n") : quit;
-        const Result r = Shell(Game("--headless --script " + script + " " + c.args));
+        const Result r = RunCommand(Game("--headless --script " + script + " " + c.args));
         SCOPED_TRACE(c.args);
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "presentation/SaveManager.h"
+#include "support/BinarySupport.h"
 
 namespace fs = std::filesystem;
 using namespace zumlo;
@@ -47,13 +48,6 @@ int Wait(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 using Cell = std::tuple<int, int, int>;  // row, col, number
@@ -106,7 +100,7 @@ TEST(KilledAtRandomMoments, EveryRestartResumesTheSavedGameOrDealsAFreshOne) {
         const bool hadSave = fs::exists(save);
         if (hadSave) {
             std::string error;
-            auto json = SaveText::Unscramble(ReadAll(save), &error);
+            auto json = SaveText::Unscramble(support::ReadFileText(save), &error);
             ASSERT_TRUE(json) << "round " << round << ": " << error;
             auto game = SavedGame::FromJson(*json, 6, &error);
             ASSERT_TRUE(game) << "round " << round << ": " << error << "\n" << *json;
@@ -211,7 +205,7 @@ TEST(KilledRightAfterTheLastShapeOfATray, TheNextStartHasThatShapesTileAndPoints
         bool dropped = false;
         for (int i = 0; i < 15000 && !dropped; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            auto json = SaveText::Unscramble(ReadAll(save));
+            auto json = SaveText::Unscramble(support::ReadFileText(save));
             auto game = json ? SavedGame::FromJson(*json, 6) : std::nullopt;
             dropped = game && (game->ShapeArray.size() != 1 || game->Grid.size() != 2 || game->Score != 100);
         }
