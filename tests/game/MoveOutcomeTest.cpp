@@ -126,27 +126,9 @@ TEST_F(MoveOutcome, PauseAndHomeDuringAMoveKeepItsPoints) {
         int settled;
     };
     const std::vector<Case> cases = {
-        {"one clear",
-         {{0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {4, 5, 0, 0, 0, 0}},
-         0,
-         2,
-         11},
+        {"one clear", Tiles({{0, 0, 4}, {0, 1, 5}}), 0, 2, 11},
         // Row 0 clears, and with it the 4 that held column 0 above 10; the rescan then clears column 0.
-        {"a cascade",
-         {{0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {5, 0, 0, 0, 0, 0},
-          {5, 0, 0, 0, 0, 0},
-          {4, 5, 0, 0, 0, 0}},
-         0,
-         2,
-         31},
+        {"a cascade", Tiles({{0, 0, 4}, {0, 1, 5}, {1, 0, 5}, {2, 0, 5}}), 0, 2, 31},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -179,13 +161,7 @@ TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
     o.dataDir = KeptDataDir();
     Boot(o);
     Play();
-    Position({{0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {4, 5, 0, 0, 0, 0}},
-             {{0, {1}}}, 100);
+    Position(Tiles({{0, 0, 4}, {0, 1, 5}}), {{0, {1}}}, 100);
     ASSERT_TRUE(r().Drag(0, 0, 2, false));
     r().Step();
     auto saved = SaveManager::ReadSavedGame(6);

@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,13 @@ protected:
         auto* tile = obj->GetComponent<TileElement>();
         tile->SetNumberOnTile(value);
         Cell(row, col)->SetNumberTile(tile);
+    }
+    // A board, top row first as Position takes it, holding only `tiles`, each (row, column, value) with row 0
+    // at the bottom: a sparse position reads as the few tiles it has.
+    static std::vector<std::vector<int>> Tiles(std::initializer_list<std::array<int, 3>> tiles) {
+        std::vector<std::vector<int>> rows(6, std::vector<int>(6, 0));
+        for (auto [row, col, value] : tiles) rows[5 - row][col] = value;
+        return rows;
     }
     static std::vector<std::vector<int>> AllBut(const std::vector<std::pair<int, int>>& freeCells, int value) {
         std::vector<std::vector<int>> rows(6, std::vector<int>(6, value));

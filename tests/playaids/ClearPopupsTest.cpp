@@ -34,28 +34,8 @@ TEST_F(ClearPopupsTest, TextsCarryThePointsAndTheChainsMultiplier) {
         std::vector<std::string> texts;
     };
     const std::vector<Case> cases = {
-        {"one line",
-         {{0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 1, 2},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0}},
-         {1, {3, 4}},
-         2,
-         0,
-         {"+10"}},
-        {"a row and a column through one tile",
-         {{4, 0, 0, 0, 0, 0},
-          {2, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 6, 0, 0}},
-         {0, {4}},
-         0,
-         0,
-         {"+20"}},
+        {"one line", Tiles({{2, 4, 1}, {2, 5, 2}}), {1, {3, 4}}, 2, 0, {"+10"}},
+        {"a row and a column through one tile", Tiles({{0, 3, 6}, {4, 0, 2}, {5, 0, 4}}), {0, {4}}, 0, 0, {"+20"}},
         // Row 0 clears; that takes a 3 off column 5, which then holds 10 and clears; that takes the 2 off
         // row 4, which then sums to 10 and clears as the third event.
         {"a three-step chain",
@@ -84,13 +64,7 @@ TEST_F(ClearPopupsTest, TextsCarryThePointsAndTheChainsMultiplier) {
 TEST_F(ClearPopupsTest, ATextRisesFadesAndIsGoneWithoutTakingTouches) {
     Boot();
     Play();
-    Position({{0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 1, 2},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0}},
-             {{1, {3, 4}}, {0, {1}}}, 0);
+    Position(Tiles({{2, 4, 1}, {2, 5, 2}}), {{1, {3, 4}}, {0, {1}}}, 0);
     ASSERT_TRUE(r().Drag(0, 2, 0, false));
     r().Step();
     ClearPopups& popups = *ClearPopups::_instance;

@@ -27,26 +27,20 @@ struct PreviewCase {
 class DropPreviewTest : public SceneFixture {};
 
 TEST_F(DropPreviewTest, PreviewEqualsWhatTheReleaseDoes) {
-    const std::vector<std::vector<int>> empty(6, std::vector<int>(6, 0));
-    auto with = [&](std::initializer_list<std::array<int, 3>> tiles) {
-        auto b = empty;
-        for (auto [row, col, v] : tiles) b[5 - row][col] = v;
-        return b;
-    };
     const std::vector<PreviewCase> cases = {
-        {"no line", empty, {1, {3, 4}}, 3, 1, {{3, 1}, {3, 2}}, {}, {}},
-        {"completes a row", with({{2, 4, 1}, {2, 5, 2}}), {1, {3, 4}}, 2, 0, {{2, 0}, {2, 1}}, {2}, {}},
+        {"no line", Tiles({}), {1, {3, 4}}, 3, 1, {{3, 1}, {3, 2}}, {}, {}},
+        {"completes a row", Tiles({{2, 4, 1}, {2, 5, 2}}), {1, {3, 4}}, 2, 0, {{2, 0}, {2, 1}}, {2}, {}},
         {"row and column through one tile",
-         with({{0, 3, 6}, {4, 0, 2}, {5, 0, 4}}),
+         Tiles({{0, 3, 6}, {4, 0, 2}, {5, 0, 4}}),
          {0, {4}},
          0,
          0,
          {{0, 0}},
          {0},
          {0}},
-        {"column of a vertical pair", with({{5, 4, 5}}), {2, {2, 3}}, 3, 4, {{3, 4}, {4, 4}}, {}, {4}},
-        {"over a taken cell", with({{3, 3, 1}}), {1, {2, 2}}, 3, 2, {}, {}, {}},
-        {"would reach 11", with({{1, 0, 6}}), {1, {2, 3}}, 1, 1, {{1, 1}, {1, 2}}, {}, {}},
+        {"column of a vertical pair", Tiles({{5, 4, 5}}), {2, {2, 3}}, 3, 4, {{3, 4}, {4, 4}}, {}, {4}},
+        {"over a taken cell", Tiles({{3, 3, 1}}), {1, {2, 2}}, 3, 2, {}, {}, {}},
+        {"would reach 11", Tiles({{1, 0, 6}}), {1, {2, 3}}, 1, 1, {{1, 1}, {1, 2}}, {}, {}},
     };
     Boot();
     Play();
@@ -94,13 +88,7 @@ TEST_F(DropPreviewTest, PreviewEqualsWhatTheReleaseDoes) {
 TEST_F(DropPreviewTest, IndicatorShowsTheWouldBeSumAndGetsItsOwnBack) {
     Boot();
     Play();
-    Position({{0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 1, 2},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0}},
-             {{1, {3, 4}}}, 0);
+    Position(Tiles({{2, 4, 1}, {2, 5, 2}}), {{1, {3, 4}}}, 0);
     SumElement* row2 = SumManager::_instance->HorizontalList_Right[2];
     ASSERT_TRUE(r().CarryTo(0, 2, 0));
     r().Step(15);
@@ -119,7 +107,7 @@ TEST_F(DropPreviewTest, IndicatorShowsTheWouldBeSumAndGetsItsOwnBack) {
 TEST_F(DropPreviewTest, NoPreviewWhileInputIsLocked) {
     Boot();
     Play();
-    Position(std::vector<std::vector<int>>(6, std::vector<int>(6, 0)), {{1, {3, 4}}}, 0);
+    Position(Tiles({}), {{1, {3, 4}}}, 0);
     InputManager::instance->canTakeInput = false;
     ASSERT_TRUE(r().CarryTo(0, 3, 1));
     r().Step(15);
@@ -131,7 +119,7 @@ TEST_F(DropPreviewTest, NoPreviewWhileInputIsLocked) {
 TEST_F(DropPreviewTest, CarryCommandHoldsThenABareReleaseDrops) {
     Boot();
     Play();
-    Position(std::vector<std::vector<int>>(6, std::vector<int>(6, 0)), {{1, {3, 4}}, {0, {2}}}, 0);
+    Position(Tiles({}), {{1, {3, 4}}, {0, {2}}}, 0);
     std::vector<ScriptCommand> script;
     ASSERT_TRUE(ParseScript("carry 0 4 2\nwait 0.5\n", script, nullptr));
     RunScript(r(), script);
