@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "support/GameSupport.h"
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Camera.h"

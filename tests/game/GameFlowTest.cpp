@@ -1,6 +1,6 @@
 // Whole games through the real scene: starting, placing, clearing, ending, continuing.
 #include "support/GameSupport.h"
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "game/GameOver_Confirm_Handler.h"
 #include "pieces/InputManager.h"
 #include "pieces/Tutorial_Manager.h"

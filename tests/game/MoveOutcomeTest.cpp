@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameSupport.h"
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "support/GameSupport.h"
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "platform/physics/BoxCollider.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ClearPopups.h"
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace zumlo::gametest {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/Script.h"
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
 

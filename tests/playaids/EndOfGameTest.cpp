@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "support/GameSupport.h"
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "platform/ui/Button.h"
 #include "presentation/NewBestBanner.h"
 #include "services/Custom_IDN.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "pieces/InputManager.h"
 
 namespace zumlo::gametest {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "support/GameSupport.h"
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "pieces/DropPreview.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/NumberColours.h"

@@ -1,7 +1,7 @@
 // Statistics over finished games: counted through the real game, kept with a digest, shown from the settings.
 #include <gtest/gtest.h>
 
-#include "game/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/GameStats.h"
