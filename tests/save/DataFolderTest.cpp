@@ -51,23 +51,13 @@ int Mode(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-class DataFolderFaults : public ::testing::Test {
+class DataFolderFaults : public TempDataFolder {
 protected:
-    void SetUp() override {
-        dir = MakeTempDir("faults");
-        ASSERT_FALSE(dir.empty());
-        savedPath = Application::persistentDataPath;
-        Application::persistentDataPath = dir;
-        Log::Clear();
-    }
+    DataFolderFaults() : TempDataFolder("faults") {}
     void TearDown() override {
         Files::SetWriteHookForTests(nullptr);
-        PlayerPrefs::OpenInMemory();
-        Application::persistentDataPath = savedPath;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        TempDataFolder::TearDown();
     }
-    std::string dir, savedPath;
 };
 
 // Two processes replacing one file as fast as they can, with a reader watching: every read finds one whole

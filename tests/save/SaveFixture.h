@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/GameSupport.h"
 #include "app/GameRunner.h"
@@ -17,7 +18,9 @@
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/Application.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
@@ -37,6 +40,30 @@ inline int LogLinesWith(const std::string& part) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                           [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
+
+// Each test gets a fresh, empty data folder of its own in place of the game's, and the one before is back
+// afterwards; the log starts empty and the preferences are left in memory, so nothing reaches the next test.
+class TempDataFolder : public ::testing::Test {
+protected:
+    explicit TempDataFolder(std::string tag) : tag_(std::move(tag)) {}
+    void SetUp() override {
+        dir = MakeTempDir(tag_);
+        ASSERT_FALSE(dir.empty());
+        savedPath = Application::persistentDataPath;
+        Application::persistentDataPath = dir;
+        Log::Clear();
+    }
+    void TearDown() override {
+        PlayerPrefs::OpenInMemory();
+        Application::persistentDataPath = savedPath;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir, savedPath;
+
+private:
+    std::string tag_;
+};
 
 // Writes beyond `bytes` into any file fail (as on a full disk) while this lives.
 class FileSizeLimit {

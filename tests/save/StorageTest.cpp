@@ -15,21 +15,12 @@
 namespace zumlo::savetest {
 namespace {
 
-class DataFolder : public ::testing::Test {
+class DataFolder : public TempDataFolder {
 protected:
-    void SetUp() override {
-        dir = MakeTempDir("storage");
-        ASSERT_FALSE(dir.empty());
-        savedPath = Application::persistentDataPath;
-        Application::persistentDataPath = dir;
-        Log::Clear();
-    }
+    DataFolder() : TempDataFolder("storage") {}
     void TearDown() override {
-        ::chmod((dir + "/GamePlay").c_str(), 0755);
-        PlayerPrefs::OpenInMemory();
-        Application::persistentDataPath = savedPath;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        ::chmod((dir + "/GamePlay").c_str(), 0755);  // a test that made it read-only leaves it removable
+        TempDataFolder::TearDown();
     }
     std::vector<std::string> Entries(const std::string& folder) const {
         std::vector<std::string> names;
@@ -37,7 +28,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string dir, savedPath;
 };
 
 TEST_F(DataFolder, FolderSideEffectsOfEachOperation) {
