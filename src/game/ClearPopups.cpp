@@ -1,7 +1,6 @@
 #include "game/ClearPopups.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/GridElement.h"
 #include "game/GridManager.h"
@@ -56,11 +55,7 @@ void ClearPopups::ShowClear(bool row, bool column, int x, int y, int multiplier)
         const size_t i = nextFlash_++ % _flashes.size();
         Sprite* band = _flashes[i];
         if (!band) return;
-        const Vec3 pa = root.InverseTransformPoint(a->transform().position());
-        const Vec3 pb = root.InverseTransformPoint(b->transform().position());
-        band->transform().localPosition = Vec3{(pa.x + pb.x) * 0.5f, (pa.y + pb.y) * 0.5f, 0};
-        band->width = std::fabs(pb.x - pa.x) + across;
-        band->height = std::fabs(pb.y - pa.y) + across;
+        GridManager::LayOverCells(*band, root, *a, *b, across);
         band->setAlpha(_flashAlpha);
         band->gameObject()->SetActive(true);
         flashRuns_[i] = Running{now, band->transform().localPosition, ++order_};

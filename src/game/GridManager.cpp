@@ -1,6 +1,7 @@
 #include "game/GridManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/ClearPopups.h"
@@ -14,6 +15,7 @@
 #include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/GameStats.h"
 #include "presentation/SaveManager.h"
@@ -73,6 +75,15 @@ GridElement* GridManager::CellAt(int r, int c) {
     if (r < 0 || c < 0 || static_cast<size_t>(r) >= GridArray.size()) return nullptr;
     const auto& row = GridArray[static_cast<size_t>(r)];
     return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : nullptr;
+}
+
+void GridManager::LayOverCells(Sprite& band, const Transform& root, const GridElement& first, const GridElement& last,
+                               float across) {
+    const Vec3 pa = root.InverseTransformPoint(first.transform().position());
+    const Vec3 pb = root.InverseTransformPoint(last.transform().position());
+    band.transform().localPosition = Vec3{(pa.x + pb.x) * 0.5f, (pa.y + pb.y) * 0.5f, 0};
+    band.width = std::abs(pb.x - pa.x) + across;
+    band.height = std::abs(pb.y - pa.y) + across;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 namespace zumlo {
 
 class GridElement;
+class Sprite;
 
 // The board: builds the cells once, clears them for a new game, finds and clears lines that sum to 10,
 // cascades the rescans and decides whether the game goes on.
@@ -18,6 +19,11 @@ public:
     static inline std::vector<std::vector<GridElement*>> GridArray;
     // The cell at (row, column), nullptr off the board or before it is built.
     static GridElement* CellAt(int r, int c);
+    // Lays `band` over the cells from `first` to `last`, in the space of `root`: centred between them and
+    // `across` longer than their centres' span each way, so both end cells are covered whole. The flash of a
+    // clear and the drop preview's line bands mark a line this way.
+    static void LayOverCells(Sprite& band, const Transform& root, const GridElement& first, const GridElement& last,
+                             float across);
 
     GameObject* _GridElementTemplate = nullptr;
     float cellWidth = 64;

@@ -20,14 +20,6 @@ SumElement* Indicator(const std::vector<SumElement*>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
 
-void Place(Sprite* mark, const Transform& root, GridElement* a, GridElement* b, float across) {
-    const Vec3 pa = root.InverseTransformPoint(a->transform().position());
-    const Vec3 pb = root.InverseTransformPoint(b->transform().position());
-    mark->transform().localPosition = Vec3{(pa.x + pb.x) * 0.5f, (pa.y + pb.y) * 0.5f, 0};
-    mark->width = std::abs(pb.x - pa.x) + across;
-    mark->height = std::abs(pb.y - pa.y) + across;
-}
-
 }  // namespace
 
 void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
@@ -93,7 +85,7 @@ void DropPreview::Show() {
     auto showBand = [&](GridElement* a, GridElement* b) {
         if (band >= _lineBands.size() || !_lineBands[band] || !a || !b) return;
         Sprite* mark = _lineBands[band++];
-        Place(mark, root, a, b, across);
+        GridManager::LayOverCells(*mark, root, *a, *b, across);
         mark->color = _bandColor;
         mark->setAlpha(_bandAlpha);
         mark->gameObject()->SetActive(true);
