@@ -200,20 +200,30 @@ const std::vector<Entry>& Table() {
 // patch of clearly different pixels.
 struct Difference {
     int clearlyDifferent = 0;  // pixels off by more than a quarter of the full range in some channel
+    int patches = 0;           // clearly different pixels whose eight neighbours all are too: not an edge
     double meanError = 0;      // average of the largest channel difference, 0..255
 };
 
 Difference Compare(const Pixels& a, const Pixels& b) {
     Difference d;
     double total = 0;
+    std::vector<char> off(a.p.size(), 0);
     for (size_t i = 0; i < a.p.size(); ++i) {
         int most = 0;
         for (int shift : {16, 8, 0})
             most = std::max(most, std::abs(static_cast<int>((a.p[i] >> shift) & 0xff) -
                                            static_cast<int>((b.p[i] >> shift) & 0xff)));
         total += most;
-        if (most > 64) ++d.clearlyDifferent;
+        off[i] = most > 64;
+        d.clearlyDifferent += off[i];
     }
+    for (int y = 1; y + 1 < a.h; ++y)
+        for (int x = 1; x + 1 < a.w; ++x) {
+            bool all = true;
+            for (int dy = -1; dy <= 1 && all; ++dy)
+                for (int dx = -1; dx <= 1 && all; ++dx) all = off[static_cast<size_t>(y + dy) * a.w + (x + dx)];
+            d.patches += all;
+        }
     d.meanError = a.p.empty() ? 0 : total / static_cast<double>(a.p.size());
     return d;
 }
@@ -241,9 +251,11 @@ TEST(PictureTable, FramesLookAsTheyDidBefore) {
         ASSERT_EQ(now.w, before.w);
         ASSERT_EQ(now.h, before.h);
         const Difference d = Compare(now, before);
-        EXPECT_LE(d.clearlyDifferent, static_cast<int>(now.p.size() / 500)) << "clearly different pixels";
+        const int edges = static_cast<int>(now.p.size() / 200);
+        EXPECT_LE(d.clearlyDifferent, edges) << "clearly different pixels";
+        EXPECT_EQ(d.patches, 0) << "patches of clearly different pixels";
         EXPECT_LE(d.meanError, 1.5);
-        if (d.clearlyDifferent > static_cast<int>(now.p.size() / 500) || d.meanError > 1.5)
+        if (d.clearlyDifferent > edges || d.patches > 0 || d.meanError > 1.5)
             Save(now, testing::TempPng("table-now-" + e.name + ".png"));
     }
 }
