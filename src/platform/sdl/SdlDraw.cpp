@@ -51,14 +51,27 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer)
     : renderer_(renderer), text_(renderer), sprites_(renderer), icons_(256, 32u << 20) {}
 
 void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
-    const SDL_Color clear = ToSdl(frame.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
     const float ppu = view.pixelsPerUnit;
+
+    // A backdrop that covers the whole picture makes clearing it first a second full-screen fill for nothing.
+    bool covered = false;
+    for (const DrawItem& item : frame.items) {
+        if (item.color.a <= 0.0f) continue;
+        const float hw = std::fabs(item.width) * ppu * 0.5f, hh = std::fabs(item.height) * ppu * 0.5f;
+        const float x = view.PixelX(item.x) - 0.5f, y = view.PixelY(item.y) - 0.5f;
+        covered = item.kind == DrawItem::Kind::Sprite && item.spriteName == "rect" && item.angle == 0.0f &&
+                  item.color.a >= 1.0f && x - hw <= 0 && y - hh <= 0 && x + hw >= static_cast<float>(widthPx) &&
+                  y + hh >= static_cast<float>(heightPx);
+        break;
+    }
+    if (!covered) {
+        const SDL_Color clear = ToSdl(frame.clearColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawItem& item : frame.items) {
         if (item.color.a <= 0.0f) continue;
