@@ -112,5 +112,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    // Nothing is left to hear: the process ends without waiting for the sound device to close.
+    if (auto* window = dynamic_cast<SdlBackend*>(&game->frontEnd())) window->sdlAudio().LeaveOpenForExit();
     return status;
 }

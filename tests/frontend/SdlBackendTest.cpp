@@ -108,7 +108,7 @@ TEST_F(SdlBackendTest, TimeAsleepWhileIdleCountsButAStallIsCut) {
     const float idle = backend->FrameDelta();
     EXPECT_GT(idle, sdl::kMaxFrameDelta + 0.02);
     EXPECT_LE(idle, sdl::kIdleWakeSeconds + 0.5);  // slack for a busy machine
-    SDL_Delay(300);  // a stall while busy
+    SDL_Delay(300);                                // a stall while busy
     EXPECT_FLOAT_EQ(backend->FrameDelta(), static_cast<float>(sdl::kMaxFrameDelta));
 }
 

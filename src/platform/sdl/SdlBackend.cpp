@@ -6,10 +6,12 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/LinkPolicy.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/ViewMapping.h"
@@ -22,6 +24,19 @@ namespace {
 double Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+// The GL driver's own name for itself, with the renderer's context current; for other accelerated
+// renderers (Direct3D, Metal) their SDL name.
+std::string GpuRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return (info.flags & SDL_RENDERER_SOFTWARE) ? "" : name;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 Uint32 Milliseconds(double seconds) { return static_cast<Uint32>(std::lround(std::max(seconds, 0.0) * 1000.0)); }
@@ -74,6 +89,7 @@ struct SdlBackend::State {
     std::string lastURL;
 
     ~State() {
+        ClipMaker::SetOnMade(nullptr);
         draw.reset();  // its textures belong to the renderer
         offscreen.reset();
         audio.reset();
@@ -98,6 +114,32 @@ struct SdlBackend::State {
     }
 };
 
+namespace {
+
+// SDL_RENDER_DRIVER picks the renderer when it is set. Otherwise a machine without a GPU device gets the software
+// renderer without loading any GL; one with a GPU device gets the accelerated renderer unless its GL driver turns
+// out to rasterise in software.
+sdl::RendererChoice OpenRendererFor(SDL_Window* window, Uint32 vsync, SDL_Renderer*& renderer) {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool gpu = sdl::HasGpuDevice();
+    sdl::RendererChoice choice = sdl::ChooseRenderer(asked, gpu, "");
+    if (choice.path == sdl::RenderPath::AsTheEnvironmentSays) {
+        renderer = SDL_CreateRenderer(window, -1, vsync);
+    } else if (gpu) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        choice = sdl::ChooseRenderer(nullptr, true, renderer ? GpuRendererName(renderer) : "");
+        if (choice.path == sdl::RenderPath::Software && renderer) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, vsync);
+    return choice;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string* error) {
     auto fail = [error](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
@@ -105,10 +147,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     };
     // The first click on a window in the background is a move in the game, as a tap would be on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // A phone-sized picture of flat shapes and text, redrawn only when it changes, needs no GPU. The software
-    // renderer starts in a third of the time and a quarter of the memory of a GL context (which, on a
-    // machine without a GPU, also pulls in a whole software GL). SDL_FRAMEBUFFER_ACCELERATION and
-    // SDL_RENDER_DRIVER in the environment still choose otherwise.
+    // The software renderer shows its frames through the window's own surface, not through a GL context
+    // (which, on a machine without a GPU, pulls in a whole software GL). SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still chooses otherwise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video is not available");
     auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
@@ -137,9 +178,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_SetWindowMinimumSize(state->window, 90, 160);
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    state->renderer = SDL_CreateRenderer(state->window, -1, driverChosen ? vsync : Uint32{SDL_RENDERER_SOFTWARE});
-    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    const sdl::RendererChoice choice = OpenRendererFor(state->window, vsync, state->renderer);
     if (!state->renderer) return fail("SDL could not create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0 && info.name) state->rendererName = info.name;
@@ -155,9 +194,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_GetRendererOutputSize(state->renderer, &dw, &dh);
     Log::Write("Window " + std::to_string(state->input.windowWidth()) + "x" +
                std::to_string(state->input.windowHeight()) + ", " + std::to_string(dw) + "x" + std::to_string(dh) +
-               " pixels, renderer " + state->rendererName);
+               " pixels, renderer " + state->rendererName + " (" + choice.reason + ")");
 
     state->audio = std::make_unique<SdlAudioDevice>();
+    // A sound that waits for its clip starts on the frame after the clip is made, even in an idle window.
+    SdlAudioDevice* audio = state->audio.get();
+    ClipMaker::SetOnMade([audio] {
+        if (!audio->waiting()) return;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     state->haptics = std::make_unique<SdlHaptics>();
     // SDL turns the screen saver off by default; the game says whether it wants that (Screen::sleepTimeout).
     state->screenSaverOff = !SDL_IsScreenSaverEnabled();
@@ -201,6 +248,7 @@ void SdlBackend::PollInput(FrameInput& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.Handle(e, out);
+    s.audio->Update();
 }
 
 float SdlBackend::FrameDelta() { return static_cast<float>(state_->clock.Advance(Now())); }
@@ -223,7 +271,8 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     s.draw->Draw(frame, w, h);
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
-    ++s.presented;
+    // The sounds are made once the player sees the game, not before.
+    if (s.presented++ == 0) ClipMaker::StartWorker();
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle) {
