@@ -19,6 +19,9 @@ public:
     // One frame. Extra pointer events (scripted input) are handled as if the front end had reported them.
     void Step(const std::vector<PointerEvent>& extra = {});
     bool quitRequested() const { return quit_; }
+    // A frame is wanted once runTime() reaches `runTime` even if the front end has nothing to wake it for, and
+    // every frame after it (a script that waits a number of seconds, then goes on with its next command).
+    void WakeAtRunTime(double runTime) { wakeAtRunTime_ = runTime; }
     void RequestQuit() { quit_ = true; }
 
     const DrawList& lastFrame() const { return frame_; }
@@ -41,6 +44,7 @@ private:
     bool forceRedraw_ = false;
     int64_t framesDrawn_ = 0;
     int unchangedFrames_ = 0;
+    double wakeAtRunTime_ = 0;
 };
 
 }  // namespace zumlo

@@ -47,14 +47,18 @@ protected:
         device.emplace([this] { return now; });
         if (!device->open()) GTEST_SKIP() << "no audio device: " << device->openError();
     }
-    void TearDown() override { ClipMaker::Stop(); }
+    // A failed check must not leave the worker held shut by a gate.
+    void TearDown() override {
+        gate.Open();
+        ClipMaker::Stop();
+    }
+    Gate gate;
     double now = 0;
     std::optional<SdlAudioDevice> device;
 };
 
 TEST_F(ClipMakerTest, ASoundAskedForBeforeItsClipIsMadePlaysOnceTheClipIsThere) {
-    Gate gate;
-    auto clip = std::make_shared<const AudioClip>("late", [&gate] { return gate.Make(); });
+    auto clip = std::make_shared<const AudioClip>("late", [this] { return gate.Make(); });
     ClipMaker::Queue(clip);
     device->PlayOneShot(clip, 1);  // returns at once: the recipe is still held shut
     EXPECT_FALSE(clip->ready());
@@ -73,8 +77,7 @@ TEST_F(ClipMakerTest, ASoundAskedForBeforeItsClipIsMadePlaysOnceTheClipIsThere) 
 }
 
 TEST_F(ClipMakerTest, ASoundWhoseClipComesTooLateIsSkipped) {
-    Gate gate;
-    auto clip = std::make_shared<const AudioClip>("very late", [&gate] { return gate.Make(); });
+    auto clip = std::make_shared<const AudioClip>("very late", [this] { return gate.Make(); });
     device->PlayOneShot(clip, 1);  // not even queued: asking for it starts the worker on it
     now += 1.0;
     device->Update();
@@ -89,7 +92,6 @@ TEST_F(ClipMakerTest, ASoundWhoseClipComesTooLateIsSkipped) {
 }
 
 TEST_F(ClipMakerTest, TheWorkerMakesTheQueueInOrderAndAWantedClipFirst) {
-    Gate gate;
     std::vector<std::string> order;
     std::mutex orderLock;
     auto make = [&](const std::string& name, bool gated) {

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/core/Time.h"
+#include "platform/device/Application.h"
+
 namespace zumlo::net {
 
 struct HttpRequest::Impl {
@@ -143,6 +146,8 @@ void Poll() {
     if (!s.multi || s.running.empty()) return;
     int stillRunning = 0;
     curl_multi_perform(s.multi, &stillRunning);
+    // An idle window keeps looking at the transfer every few milliseconds until it is done.
+    Application::WakeBy(Time::timeAsDouble + 0.02);
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;

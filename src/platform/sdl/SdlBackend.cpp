@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <thread>
 
 #include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
@@ -38,8 +40,6 @@ std::string GpuRendererName(SDL_Renderer* renderer) {
     const unsigned char* text = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
     return text ? reinterpret_cast<const char*>(text) : "";
 }
-
-Uint32 Milliseconds(double seconds) { return static_cast<Uint32>(std::lround(std::max(seconds, 0.0) * 1000.0)); }
 
 }  // namespace
 
@@ -275,17 +275,29 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     if (s.presented++ == 0) ClipMaker::StartWorker();
 }
 
-void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle) {
+void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {
     State& s = *state_;
-    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle);
-    if (const Uint32 ms = Milliseconds(d.sleepSeconds); ms > 0) SDL_Delay(ms);
-    if (const Uint32 ms = Milliseconds(d.waitForEventSeconds); ms > 0) {
+    const double period = 1.0 / (targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60);
+    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle, wakeAfter);
+    // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
+    // frames come at the full rate rather than a little under it.
+    if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
+    if (d.waitForEventSeconds > 0) {
         const double before = Now();
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) s.taken.push_back(e);
+        const bool woken =
+            std::isinf(d.waitForEventSeconds)
+                ? SDL_WaitEvent(&e) != 0
+                : SDL_WaitEventTimeout(&e,
+                                       static_cast<int>(std::min(std::ceil(d.waitForEventSeconds * 1000.0), 1e9))) != 0;
+        if (woken) s.taken.push_back(e);
         s.clock.NoteIdleSleep(Now() - before);
+        s.frameStart = Now();
+        return;
     }
-    s.frameStart = Now();
+    s.frameStart += period;
+    const double now = Now();
+    if (now - s.frameStart > period || s.frameStart > now) s.frameStart = now;  // fell behind: count afresh
 }
 
 bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {
