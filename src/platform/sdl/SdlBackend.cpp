@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <thread>
 
@@ -90,6 +91,12 @@ struct SdlBackend::State {
 
     ~State() {
         ClipMaker::SetOnMade(nullptr);
+        if (draw) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Sprite textures: %.1f MB in %zu, %zu made",
+                          draw->sprites().bytes() / 1048576.0, draw->sprites().textures(), draw->sprites().made());
+            Log::Write(line);
+        }
         draw.reset();  // its textures belong to the renderer
         offscreen.reset();
         audio.reset();

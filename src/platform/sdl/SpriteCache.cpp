@@ -86,22 +86,21 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     AppendInt(key_, static_cast<int>(std::lround(angle * 10.0f)));
     AppendInt(key_, px);
     AppendInt(key_, py);
-    if (ramp) {
-        AppendInt(key_, color.r);
-        AppendInt(key_, color.g);
-        AppendInt(key_, color.b);
-    }
+    AppendInt(key_, ramp ? 1 : 0);
+    AppendInt(key_, color.r);
+    AppendInt(key_, color.g);
+    AppendInt(key_, color.b);
 
+    // Kept in their colour: copying a tinted texture takes SDL's slow general blitter.
+    const Ramp flat(Rgba{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1});
     Entry* e = cache_.Find(key_);
-    if (!e) e = Make(key_, shape, ramp, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps, angle);
+    if (!e)
+        e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
+                 angle);
     if (!e) return false;
 
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
-    if (ramp)
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-    else
-        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     const SDL_Rect& o = e->opaque;
     if (color.a < 255 || o.w <= 0 || o.h <= 0) {

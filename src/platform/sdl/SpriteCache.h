@@ -22,8 +22,8 @@ struct SpriteShape {
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
 // Each distinct sprite (outline, size, turn, where it falls within a pixel and, for shaded faces, its colour)
-// is drawn once into a texture; frames then copy textures. Flat sprites are kept white and tinted when copied,
-// so colour and alpha tweens reuse them. Opaque middles are copied without blending.
+// is drawn once into a texture; frames then copy textures, with the item's alpha applied as they are copied.
+// Opaque middles are copied (or, for flat colours, filled) without blending.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer, size_t maxBytes = 8u << 20);
