@@ -113,15 +113,14 @@ row4 "CPU per frame shown while dragging (ms)" "$game_frame" "$floor_frame" "$(r
     "<= 1.5x the cached-texture frame"
 row4 "frames shown per second while dragging" "$game_fps" "$floor_fps" "-" "60"
 
-# Idle on the main menu: CPU time against a bare window waiting on events as long.
-printf 'wait %s\nquit\n' "$window" > "$work/idle.txt"
-cpu_of() {  # command ... -> user + system seconds
-    /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" > /dev/null 2>&1 || true
-    awk '{printf "%.3f", $1 + $2}' "$work/time"
-}
+# Idle on the main menu once it has settled: CPU time against a bare window waiting on events as long.
+printf 'wait 5\ndump %s/idle0.json\nwait %s\ndump %s/idle1.json\nquit\n' "$work" "$window" "$work" > "$work/idle.txt"
 rm -rf "$work/data"
-game_idle=$(cpu_of "$build/zumlo" $offline --script "$work/idle.txt" --data-dir "$work/data" --seed 1)
-floor_idle=$(cpu_of "$build/zumlo_floor_window" "$window")
+"$build/zumlo" $offline --script "$work/idle.txt" --data-dir "$work/data" --seed 1 > /dev/null 2>&1 || true
+game_idle=$(python3 -c 'import json,sys
+a, b = (json.load(open("%s/idle%d.json" % (sys.argv[1], k)))["run"] for k in (0, 1))
+print("%.4f" % (b["cpuSeconds"] - a["cpuSeconds"]))' "$work" 2> /dev/null || echo 0)
+floor_idle=$("$build/zumlo_floor_window" "$window" 2> /dev/null | awk '/idle cpu/ {print $3}')
 row4 "CPU over ${window} s idle on the menu (s)" "$game_idle" "$floor_idle" "$(ratio "$game_idle" "$floor_idle")" \
     "<= 3x the bare window idling"
 

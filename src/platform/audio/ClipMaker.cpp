@@ -16,8 +16,6 @@ struct Maker {
     std::thread worker;
     bool started = false, running = false, stopping = false;
 
-    ~Maker() { StopWorker(); }
-
     std::shared_ptr<const AudioClip> Next() {
         std::lock_guard<std::mutex> lock(mutex);
         while (!queue.empty() && queue.front()->ready()) queue.pop_front();
@@ -65,9 +63,10 @@ struct Maker {
     }
 };
 
+// Never destroyed: the end of the process does not wait for the clip the worker is on (Stop() does).
 Maker& Get() {
-    static Maker maker;
-    return maker;
+    static Maker* maker = new Maker;
+    return *maker;
 }
 
 }  // namespace

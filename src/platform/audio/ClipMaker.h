@@ -29,7 +29,8 @@ void Hurry(const std::shared_ptr<const AudioClip>& clip);
 bool MakeOne();
 // Called on the worker thread after each clip it made (the front end wakes its frame loop with it).
 void SetOnMade(std::function<void()> callback);
-// Waits for the worker to finish the clip it is on and stops it; the rest stay queued. For the end of a run.
+// Waits for the worker to finish the clip it is on and stops it; the rest stay queued. The end of the process
+// needs no call: it does not wait for the worker.
 void Stop();
 
 }  // namespace ClipMaker

@@ -18,8 +18,6 @@ constexpr long kMaxPixels = 2500000;
 float Quantise(float v) { return std::round(v * kSteps) / kSteps; }
 int Steps(float v) { return static_cast<int>(std::lround(v * kSteps)); }
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 void AppendInt(std::string& key, int v) {
     key += std::to_string(v);
     key += ',';
@@ -144,20 +142,22 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
 
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     const float ox = static_cast<float>(left) + phaseX, oy = static_cast<float>(top) + phaseY;
+    auto pack = [](const Rgba& k) {
+        auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
+    };
+    const bool upright = angleDegrees == 0.0f;
     for (int j = 0; j < h; ++j) {
-        const float v = oy - (static_cast<float>(j) + 0.5f);  // up from the centre
+        const float v = oy - (static_cast<float>(j) + 0.5f);    // up from the centre
+        const Uint32 rowRgb = upright ? pack(ramp->At(v)) : 0;  // an upright face shades by row alone
+        Uint32* row = pixels.data() + static_cast<size_t>(j) * w;
         for (int i = 0; i < w; ++i) {
             const float u = static_cast<float>(i) + 0.5f - ox;
             const Vec2 local{u * c + v * s, -u * s + v * c};
             const float coverage = std::clamp(0.5f - SpriteDistance(shape, local), 0.0f, 1.0f);
             if (coverage <= 0) continue;
-            Uint32 rgb = 0x00FFFFFFu;
-            if (ramp) {
-                const Rgba k = ramp->At(local.y);
-                rgb =
-                    (static_cast<Uint32>(Channel(k.r)) << 16) | (static_cast<Uint32>(Channel(k.g)) << 8) | Channel(k.b);
-            }
-            pixels[static_cast<size_t>(j) * w + i] = (static_cast<Uint32>(Channel(coverage)) << 24) | rgb;
+            const Uint32 rgb = upright ? rowRgb : pack(ramp->At(local.y));
+            row[i] = (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | rgb;
         }
     }
 
