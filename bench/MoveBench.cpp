@@ -1,5 +1,6 @@
-// One whole move through the real components: the drop of a carried shape, its placement, a cascade of
-// three clears with its rescans, the end-of-game check and the save. CPU time of the frames in which the
+// One whole move through the real components: the drop of a carried shape, its placement and the save of
+// its tiles, a cascade of three clears with its rescans, the end-of-game check and the save of the settled
+// board. CPU time of the frames in which the
 // move resolves; the carrying before and the one-second waits between rescans are not counted.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
-// The preference file: whatever the file holds, the reader either takes every key as a 32-bit integer or
-// refuses the whole file with a reason; what it takes survives being written and read again.
+// The preference file: whatever the file holds, the reader either refuses it whole with a reason (not a JSON
+// object) or takes every 32-bit integer value and sets each other value aside by its key; what it takes
+// survives being written and read again.
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
@@ -8,17 +9,26 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = FuzzText(data, size);
     std::map<std::string, int> out{{"left", 1}};
+    std::vector<zumlo::PlayerPrefs::BadValue> bad;
     std::string error;
-    const bool ok = zumlo::PlayerPrefs::Parse(text, out, &error);
+    const bool ok = zumlo::PlayerPrefs::Parse(text, out, &error, &bad);
     if (!ok) {
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(out.size() == 1 && out.count("left"));  // a refused file changes nothing
         return 0;
     }
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : out) doc[k] = v;
-    std::map<std::string, int> again;
-    FUZZ_CHECK(zumlo::PlayerPrefs::Parse(doc.dump(1), again, &error));
-    FUZZ_CHECK(again == out);
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    FUZZ_CHECK(doc.is_object());
+    FUZZ_CHECK(out.size() + bad.size() == doc.size());
+    for (const auto& b : bad) {
+        FUZZ_CHECK(!out.count(b.key));
+        FUZZ_CHECK(!nlohmann::json::parse(b.json, nullptr, false).is_discarded());
+    }
+    nlohmann::json again = nlohmann::json::object();
+    for (auto& [k, v] : out) again[k] = v;
+    std::map<std::string, int> reread;
+    std::vector<zumlo::PlayerPrefs::BadValue> none;
+    FUZZ_CHECK(zumlo::PlayerPrefs::Parse(again.dump(1), reread, &error, &none));
+    FUZZ_CHECK(reread == out && none.empty());
     return 0;
 }

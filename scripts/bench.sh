@@ -147,3 +147,9 @@ row4 "peak resident memory after ${window}+ s of play (MB)" "$game_rss" "$bare_r
 textures=$(sed -n 's/.*Sprite textures: \([0-9.]*\) MB.*/\1/p' "$work/play.log" | tail -1)
 row4 "  of which sprite textures at the end (MB)" "${textures:--}" "-" "-" "<= 10 MB"
 echo "  (the play: $played; wall $(awk '{print $1}' "$work/play") s, CPU $(awk '{print $2 + $3}' "$work/play") s)"
+
+# The web build's figures (transfer size, first frame against a bare SDL2 page, frames while dragging).
+if [ "${ZUMLO_WEB:-1}" != 0 ]; then
+    echo
+    scripts/web/bench.sh || echo "  (the web figures could not be taken)"
+fi

@@ -2,7 +2,8 @@
 # Installs what is missing, checks the formatting, builds everything and runs every test: the test suite, the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzzing runs of every reader of
 # outside input.
-# ZUMLO_QUICK=1 skips the sanitizer and fuzz stages (for a fast local loop).
+# ZUMLO_QUICK=1 skips the sanitizer, fuzz and web stages (for a fast local loop); ZUMLO_WEB=0 skips the web
+# stage alone.
 set -e
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -26,5 +27,9 @@ ctest --preset sanitize -j "$JOBS"
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing (short)"
   scripts/fuzz.sh --ci
+fi
+if [ "${ZUMLO_WEB:-1}" != 0 ]; then
+  echo "== web build in a headless browser"
+  scripts/web/test.sh
 fi
 echo "== all tests passed"

@@ -1,13 +1,14 @@
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Device.h"
 #include "app/GameRunner.h"
+#include "app/LogSetup.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/core/Log.h"
@@ -17,21 +18,24 @@ using namespace zumlo;
 
 namespace {
 
+// "" when the platform has no folder for the game's data or it cannot be made.
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Zumlo", "Zumlo");
-    if (!path) return ".";
+    if (!path) return "";
     std::string dir = path;
     SDL_free(path);
     return dir;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
+// Says why the run cannot start, in one line on the console and, for a window, in a message box as well.
+int Refuse(const std::string& message, bool window, int status) {
+    std::fprintf(stderr, "zumlo: %s\n", message.c_str());
+    if (window) {
+        std::string sentence = message;
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumlo", (sentence + ".").c_str(), nullptr);
+    }
+    return status;
 }
 
 }  // namespace
@@ -47,12 +51,16 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (opts.version) {
+        std::fputs(VersionText(), stdout);
+        return 0;
+    }
 
     std::vector<ScriptCommand> script;
     if (!opts.script.empty()) {
         std::string text;
-        if (!ReadFile(opts.script, text)) {
-            std::fprintf(stderr, "zumlo: cannot read the script %s\n", opts.script.c_str());
+        if (!ReadScriptFile(opts.script, text, &error)) {
+            std::fprintf(stderr, "zumlo: %s\n", error.c_str());
             return 2;
         }
         if (!ParseScript(text, script, &error)) {
@@ -63,6 +71,15 @@ int main(int argc, char** argv) {
 
     RunnerOptions run;
     run.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    // Before anything is read or written: one running game per data folder, and never a folder by guess.
+    if (run.dataDir.empty())
+        return Refuse(std::string("cannot make the platform's folder for the game's data: ") + SDL_GetError(),
+                      !opts.headless, 2);
+    switch (OpenDataFolder(run.dataDir, &error)) {
+        case DataFolderState::Ready: break;
+        case DataFolderState::Unusable: return Refuse(error, !opts.headless, 2);
+        case DataFolderState::InUse: return Refuse(error, !opts.headless, 1);
+    }
     run.seed =
         opts.seedGiven ? opts.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     run.width = opts.width;
@@ -70,9 +87,8 @@ int main(int argc, char** argv) {
     run.tutorialDone = false;  // a real run keeps what the player's preferences say
     run.consentAnswered = false;
     run.countryLookupUrl = opts.countryLookup;  // "" = the settings asset's address
-    run.echoLog = true;
 
-    Log::SetEcho(true);  // the window's own start-up lines too
+    StartLog(opts.verbose);  // before the window, so that its start-up lines reach the file too
     std::unique_ptr<GameRunner> game;
     if (opts.headless) {
         game = std::make_unique<GameRunner>(run);
@@ -80,6 +96,8 @@ int main(int argc, char** argv) {
         SdlBackendOptions window;
         window.width = opts.width;
         window.height = opts.height;
+        window.icon = DefaultResourcesDir() + "/icons/zumlo.svg";
+        window.appId = ZUMLO_APP_ID;
         auto frontEnd = SdlBackend::Create(window, &error);
         if (!frontEnd) {
             std::fprintf(stderr, "zumlo: cannot open the window: %s (use --headless to run without one)\n",
@@ -88,29 +106,27 @@ int main(int argc, char** argv) {
         }
         game = std::make_unique<GameRunner>(run, std::move(frontEnd));
     }
+    OpenLogFile(game->dataDir());
 
     // A script ends the run when it ends; without one, a window plays until closed and a headless run for
     // --seconds of game time.
+    int failedWrites = 0;
     if (!script.empty()) {
-        RunScript(*game, script);
+        RunScript(*game, script, &failedWrites);
     } else if (opts.headless) {
         game->Wait(opts.seconds);
     } else {
         while (!game->engine().quitRequested()) game->Step();
     }
 
-    int status = 0;
+    int status = failedWrites > 0 ? 1 : 0;
     if (!opts.screenshot.empty() && !game->Screenshot(opts.screenshot)) {
         std::fprintf(stderr, "zumlo: could not write the screenshot %s\n", opts.screenshot.c_str());
         status = 1;
     }
-    if (!opts.dumpState.empty()) {
-        std::ofstream f(opts.dumpState, std::ios::binary);
-        f << game->DumpState().dump(2) << "\n";
-        if (!f) {
-            std::fprintf(stderr, "zumlo: could not write %s\n", opts.dumpState.c_str());
-            status = 1;
-        }
+    if (!opts.dumpState.empty() && !WriteStateDump(*game, opts.dumpState, &error)) {
+        std::fprintf(stderr, "zumlo: could not write %s: %s\n", opts.dumpState.c_str(), error.c_str());
+        status = 1;
     }
     // Nothing is left to hear: the process ends without waiting for the sound device to close.
     if (auto* window = dynamic_cast<SdlBackend*>(&game->frontEnd())) window->sdlAudio().LeaveOpenForExit();

@@ -1,32 +1,76 @@
 #include "app/Device.h"
 
+#include <csignal>
+#include <filesystem>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace zumlo {
 
+namespace {
+std::string Trimmed(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+}  // namespace
+
 std::string PreferencesPath(const std::string& dataDir) { return dataDir + "/Preferences.json"; }
 
-std::string DefaultResourcesDir() { return ZUMLO_RESOURCES_DIR; }
+// An installed binary finds its resources at the same place relative to itself (bin/../share/zumlo), so a
+// moved prefix still runs; a binary in the build tree finds none there and takes the source tree's.
+std::string DefaultResourcesDir() {
+#ifdef ZUMLO_FIXED_RESOURCES_DIR
+    return ZUMLO_FIXED_RESOURCES_DIR;
+#else
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = (exe.parent_path() / ZUMLO_INSTALLED_RESOURCES).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "TobrekSettings.json", ec)) return installed.string();
+    }
+    return ZUMLO_RESOURCES_DIR;
+#endif
+}
+
+DataFolderState OpenDataFolder(const std::string& dataDir, std::string* error) {
+    const std::string dir = Trimmed(dataDir);
+    auto unusable = [&](const std::string& why) {
+        if (error) *error = why;
+        return DataFolderState::Unusable;
+    };
+    if (dir.empty()) return unusable("no data folder given");
+    if (Files::Exists(dir)) return unusable("the data folder " + dir + " is a file, not a folder");
+    if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir))
+        return unusable("cannot create the data folder " + dir);
+    switch (DataFolderLock::Acquire(dir, error)) {
+        case DataFolderLock::Result::Held: break;
+        case DataFolderLock::Result::InUse: return DataFolderState::InUse;
+        case DataFolderLock::Result::Failed: return DataFolderState::Unusable;
+    }
+    return DataFolderState::Ready;
+}
+
+void CloseDataFolder(const std::string& dataDir) { DataFolderLock::Release(Trimmed(dataDir)); }
 
 bool PrepareDevice(const DeviceSetup& setup, std::string* error) {
-    Log::SetEcho(setup.echoLog);
-    std::string dir = setup.dataDir;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (dir.empty()) {
-        if (error) *error = "no data folder given";
-        return false;
-    }
-    if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir)) {
-        if (error) *error = "cannot create the data folder " + dir;
-        return false;
-    }
+    if (setup.echoLog) Log::SetEcho(true);
+    Random::Seed(setup.seed);
+#ifdef SIGXFSZ
+    // Past a file-size limit a write fails and takes the "cannot save" path instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    const std::string dir = Trimmed(setup.dataDir);
+    if (OpenDataFolder(dir, error) != DataFolderState::Ready) return false;
+    // With the folder locked, no other run is replacing a file there: what temporaries lie about are left over
+    // from a run that was cut short.
+    for (const char* sub : {"", "/GamePlay", "/analytics", "/social"}) Files::RemoveStaleTemporaries(dir + sub);
     Application::persistentDataPath = dir;
     Application::resourcesPath = setup.resourcesDir.empty() ? DefaultResourcesDir() : setup.resourcesDir;
-    Random::Seed(setup.seed);
     PlayerPrefs::Open(PreferencesPath(dir));
     return true;
 }

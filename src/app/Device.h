@@ -10,17 +10,25 @@ struct DeviceSetup {
     std::string dataDir;       // persistent data folder (created when missing)
     std::string resourcesDir;  // resources/ of the source tree or of an installation
     uint64_t seed = 1;
-    bool echoLog = false;
+    bool echoLog = false;  // every log line on the console (else the console stays as it was set)
 };
 
-// Points the engine at the data folder and the resources, opens the preference store and seeds the random
-// source. Returns false with a message when the data folder cannot be created.
+enum class DataFolderState { Ready, Unusable, InUse };
+
+// Makes the data folder when missing and takes its lock for this run; `error` says what is wrong otherwise.
+// Opening it again in the same process only counts; each Ready open is given back with CloseDataFolder.
+DataFolderState OpenDataFolder(const std::string& dataDir, std::string* error);
+void CloseDataFolder(const std::string& dataDir);
+
+// Seeds the random source, opens the data folder (as above), points the engine at it and at the resources
+// and opens the preference store. The random source is seeded even when the folder cannot be used; then the
+// result is false with a message and nothing else is set up.
 bool PrepareDevice(const DeviceSetup& setup, std::string* error);
 
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
 
-// The resources folder this build was made with.
+// The resources folder: an installation's own, else the one this build was made with.
 std::string DefaultResourcesDir();
 
 }  // namespace zumlo

@@ -51,7 +51,14 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     Log::Clear();
     std::string error;
     DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
-    if (!PrepareDevice(setup, &error)) Log::Write("Runner: " + error);
+    if (!PrepareDevice(setup, &error)) {
+        // Never the files of some other folder: a run that cannot use its own plays in a scratch one.
+        Log::Warn("Runner: " + error + "; playing in a temporary folder instead");
+        setup.dataDir = dataDir_ = MakeTempDir();
+        ownsDataDir_ = true;
+        if (!PrepareDevice(setup, &error)) Log::Warn("Runner: " + error);
+    }
+    deviceOpen_ = true;
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);
     if (options.consentAnswered && !options.prefs.count(PrefKeys::GDPR_Consent.name))
         PrefKeys::SetGDPRConsent(PrefKeys::ConsentAccepted);
@@ -88,6 +95,7 @@ GameRunner::~GameRunner() {
     backend_.reset();
     PlayerPrefs::OpenInMemory();
     TobrekSettings::CountryLookupURLOverride.clear();
+    if (deviceOpen_) CloseDataFolder(dataDir_);
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);

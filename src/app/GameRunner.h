@@ -69,6 +69,8 @@ public:
     // releases it, and waits (at most 5 s) until the game takes input again unless `waitForInput` is false.
     // False when the slot is empty.
     bool Drag(int slot, int row, int col, bool waitForInput = true);
+    // The carrying half of Drag: the finger stays down with the shape held over the cell.
+    bool CarryTo(int slot, int row, int col);
     GameObject* TrayShape(int slot) const;
     Vec3 CellUIPosition(int row, int col) const;
     bool InputAllowed() const;
@@ -83,6 +85,7 @@ private:
 
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    bool deviceOpen_ = false;
     float pointerX_ = 0, pointerY_ = 0;
     std::unique_ptr<Backend> backend_;
     HeadlessBackend* headless_ = nullptr;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "app/GameRunner.h"
+#include "app/Widgets.h"
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
@@ -21,6 +24,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/GameStats.h"
 #include "presentation/PrefKeys.h"
 
 namespace zumlo {
@@ -54,7 +58,7 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
-bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
+bool GameRunner::CarryTo(int slot, int row, int col) {
     // Let a dealt shape finish sliding into its slot first.
     WaitUntil(
         [&] {
@@ -71,6 +75,9 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
 
     Vec3 finger = UIPosition(shapeObj);
     Press(finger.x, finger.y);
+    // A person lifts the shape off the tray first; a finger that never leaves the press point puts it back.
+    for (int frame = 1; frame <= 6; ++frame) Move(finger.x, finger.y + 10.0f * static_cast<float>(frame));
+    finger.y += 60.0f;
     const Vec3 target = CellUIPosition(row, col);
     // Steer the finger by where the first tile actually is, as a person does by eye: the carrying styles
     // lift and smooth the shape differently, this works for both.
@@ -84,7 +91,12 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
         finger.y += error.y * 0.35f;
         Move(finger.x, finger.y);
     }
-    Release(finger.x, finger.y);
+    return true;
+}
+
+bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
+    if (!CarryTo(slot, row, col)) return false;
+    Release(pointerX_, pointerY_);
     if (waitForInput) {
         Step();
         WaitUntil([&] { return InputAllowed(); }, 5.0f);
@@ -108,6 +120,17 @@ nlohmann::json GameRunner::DumpState() const {
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
     state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();
+    if (DropPreview* preview = DropPreview::_instance; preview && preview->carrying) {
+        json cells = json::array();
+        for (auto& [r, c] : preview->cells) cells.push_back({r, c});
+        state["preview"] = {{"cells", cells}, {"lines", {{"rows", preview->rows}, {"cols", preview->cols}}}};
+    }
+
+    const GameStats::Totals stats = GameStats::Read();
+    state["stats"] = {{"gamesPlayed", stats.gamesPlayed},     {"bestScore", stats.bestScore},
+                      {"averageLast20", stats.averageRecent}, {"linesCleared", stats.linesCleared},
+                      {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced}};
+    state["popups"] = ClearPopups::_instance ? ClearPopups::_instance->Shown() : std::vector<std::string>{};
 
     json board = json::array();  // occupied cells
     json cells = json::array();  // every cell as built, with its place in layout units
@@ -154,6 +177,7 @@ nlohmann::json GameRunner::DumpState() const {
     for (auto& o : engine_->scene().objects())
         if (!o->isTemplate() && Shown(o.get()) && o->GetComponent<Button>()) buttons.push_back(o->name);
     state["buttons"] = buttons;
+    state["widgets"] = DumpWidgets(engine_->scene());
 
     const std::string save = dataDir_ + "/GamePlay/Board.txt";
     state["saveFile"] = Files::Exists(save);

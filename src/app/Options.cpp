@@ -19,8 +19,12 @@ const char* UsageText() {
            "  --seconds S          length of a headless run without a script (default 2)\n"
            "  --size WxH           window or screen size in pixels (default 540x960)\n"
            "  --country-lookup URL ask this address for the player's country (QA and tests)\n"
+           "  --verbose            show every log line on the console, not only warnings and errors\n"
+           "  --version            show the version\n"
            "  --help               show this text\n";
 }
+
+const char* VersionText() { return "zumlo " ZUMLO_VERSION "\n"; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error) {
     Options o;
@@ -40,6 +44,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--script") {

@@ -17,11 +17,16 @@ struct Options {
     float seconds = 2;       // how long a headless run without a script plays
     int width = 540, height = 960;
     std::string countryLookup;  // "" = the settings asset's address
+    bool version = false;
+    bool verbose = false;  // every log line on the console, not only warnings and errors
 };
 
 // Reads the command line. On a bad option: false, and `error` says which and why.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
 
 const char* UsageText();
+
+// "zumlo " and the version the build was made as.
+const char* VersionText();
 
 }  // namespace zumlo

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "app/GameRunner.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace zumlo {
@@ -54,6 +54,24 @@ std::string Rest(const std::string& line, const std::string& word) {
 
 }  // namespace
 
+bool ReadScriptFile(const std::string& path, std::string& text, std::string* error) {
+    Files::ReadResult file = Files::ReadCapped(path, kMaxScriptBytes);
+    switch (file.status) {
+        case Files::ReadResult::Status::Ok: text = std::move(file.text); return true;
+        case Files::ReadResult::Status::TooLarge:
+            if (error) *error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+            return false;
+        case Files::ReadResult::Status::Missing:
+        case Files::ReadResult::Status::Unreadable: break;
+    }
+    if (error) *error = "cannot read the script " + path + ": " + file.error;
+    return false;
+}
+
+bool WriteStateDump(GameRunner& runner, const std::string& path, std::string* error) {
+    return Files::WriteFile(path, runner.DumpState().dump(2) + "\n", error);
+}
+
 bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string* error) {
     std::vector<ScriptCommand> commands;
     std::istringstream in(source);
@@ -97,6 +115,11 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             if ((words.size() != 4 && !c.noWait) || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
                 !ToInt(words[3], 0, 5, c.col))
                 return fail("drag takes a tray slot 0-2, a row 0-5 and a column 0-5, then optionally nowait");
+        } else if (w == "carry") {
+            c.kind = ScriptCommand::Kind::Carry;
+            if (words.size() != 4 || !ToInt(words[1], 0, 2, c.slot) || !ToInt(words[2], 0, 5, c.row) ||
+                !ToInt(words[3], 0, 5, c.col))
+                return fail("carry takes a tray slot 0-2, a row 0-5 and a column 0-5");
         } else if (w == "pref") {
             c.kind = ScriptCommand::Kind::Pref;
             if (words.size() != 3 || !ToInt(words[2], INT_MIN, INT_MAX, c.value))
@@ -118,9 +141,13 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
     return true;
 }
 
-bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands) {
+bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedWrites) {
     auto warn = [](const ScriptCommand& c, const std::string& what) {
         std::fprintf(stderr, "script line %d: %s\n", c.line, what.c_str());
+    };
+    auto failedWrite = [&](const ScriptCommand& c, const std::string& what) {
+        warn(c, what);
+        if (failedWrites) ++*failedWrites;
     };
     for (const ScriptCommand& c : commands) {
         if (runner.engine().quitRequested()) return true;
@@ -141,14 +168,16 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands) {
                 if (!runner.Drag(c.slot, c.row, c.col, !c.noWait))
                     warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
+            case ScriptCommand::Kind::Carry:
+                if (!runner.CarryTo(c.slot, c.row, c.col)) warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                break;
             case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
             case ScriptCommand::Kind::Screenshot:
-                if (!runner.Screenshot(c.text)) warn(c, "could not write the picture " + c.text);
+                if (!runner.Screenshot(c.text)) failedWrite(c, "could not write the picture " + c.text);
                 break;
             case ScriptCommand::Kind::Dump: {
-                std::ofstream f(c.text, std::ios::binary);
-                f << runner.DumpState().dump(2) << "\n";
-                if (!f) warn(c, "could not write " + c.text);
+                std::string why;
+                if (!WriteStateDump(runner, c.text, &why)) failedWrite(c, "could not write " + c.text + ": " + why);
                 break;
             }
             case ScriptCommand::Kind::Quit: return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,11 @@ class GameRunner;
 //   wait <seconds>            press|move <x> <y>             release [<x> <y>]
 //   tap <button name or label text>
 //   drag <slot> <row> <col> [nowait]                         pref <key> <integer>
+//   carry <slot> <row> <col>  (holds the shape there; a later bare release drops it)
 //   screenshot <file.png>
 //   dump <file.json>          quit                           # a comment; blank lines are skipped
 struct ScriptCommand {
-    enum class Kind { Wait, Press, Move, Release, Tap, Drag, Pref, Screenshot, Dump, Quit };
+    enum class Kind { Wait, Press, Move, Release, Tap, Drag, Carry, Pref, Screenshot, Dump, Quit };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;  // press, move, release; wait: x = seconds
     int slot = 0, row = 0, col = 0, value = 0;
@@ -23,12 +25,22 @@ struct ScriptCommand {
     int line = 0;
 };
 
+// A script longer than this is refused before anything is read into memory.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+
+// The text of a script file. False, and `error` says why in one line, when it is missing, a folder, cannot be
+// read or is longer than kMaxScriptBytes.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string* error);
+
 // Reads a whole script before anything runs. On a bad line: false, and `error` names the line and why.
 bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string* error);
 
 // Plays the commands. Steps that cannot be done (a button that is not shown, an empty tray slot, a picture
-// that cannot be written) are reported on stderr with their line and the script goes on. Returns true when
-// the script asked to quit.
-bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands);
+// that cannot be written) are reported on stderr with their line and the script goes on; pictures and dumps
+// that could not be written are counted in `failedWrites`. Returns true when the script asked to quit.
+bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedWrites = nullptr);
+
+// Writes the state dump to `path`; false with the reason when it did not reach the file whole.
+bool WriteStateDump(GameRunner& runner, const std::string& path, std::string* error);
 
 }  // namespace zumlo

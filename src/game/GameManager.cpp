@@ -12,6 +12,7 @@
 #include "platform/ui/Camera.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/GameStats.h"
 #include "presentation/Load_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/PrefKeys.h"
@@ -60,9 +61,11 @@ void GameManager::InitializeGame() {
 }
 
 void GameManager::StartGame() {
+    if (GameStats::_instance) GameStats::_instance->StartOfGame();
     GridManager* grid = GridManager::_instance;
     SumManager* sums = SumManager::_instance;
     HUD_Manager* hud = HUD_Manager::_instance;
+    isGameOver = false;
     if (PrefKeys::GetTutorial() == 0) {
         // Stored before the lesson runs: leaving half-way does not bring it back.
         PrefKeys::SetTutorial(1);
@@ -81,10 +84,17 @@ void GameManager::StartGame() {
         if (TileManager::_instance) TileManager::_instance->Reset();
     }
     Custom_IDN::LevelStart(ProgressionState::Start, "Infinite");
-    AllowInput();
+    // A resumed board may already have been decided by its load's check, or be clearing a line; the end of
+    // that check gives input back.
+    if (!isGameOver && !(grid && grid->IsResolving())) AllowInput();
 }
 
 void GameManager::GameOver() {
+    isGameOver = true;
+    if (InputManager* input = InputManager::instance) {
+        input->canTakeInput = false;
+        input->ReturnSelectedShape();
+    }
     const int best = PrefKeys::GetBestScore();
     const bool beaten = best < score;
     if (beaten) PrefKeys::SetBestScore(score);
@@ -99,7 +109,10 @@ void GameManager::GameOverDelay() {
     if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 }
 
-void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite"); }
+void GameManager::DealyGameOver() {
+    if (GameStats::_instance) GameStats::_instance->GameFinished(score);
+    Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite");
+}
 
 void GameManager::ContinueBtn_Click() {
     if (Custom_IDN::isRewardedVideoAvailable()) Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);
@@ -115,6 +128,7 @@ void GameManager::HandleOnRewardVideoComplete() {
 }
 
 void GameManager::Continue() {
+    isGameOver = false;
     if (GridManager::_instance) GridManager::_instance->ResetGrid();
     if (SumManager::_instance) SumManager::_instance->Reset();
     if (TileManager::_instance) TileManager::_instance->Reset();

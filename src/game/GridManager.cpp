@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ClearPopups.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/HUD_Manager.h"
@@ -12,6 +13,7 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameStats.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo {
@@ -124,6 +126,7 @@ int GridManager::ColumnSum(int c) const {
 // ---- clearing ----
 
 void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _posList) {
+    if (GameStats::_instance) GameStats::_instance->TilesPlaced(static_cast<int>(_posList.size()));
     _multiplier = 0;
     int best = 0;
     int picked = -1;
@@ -144,6 +147,9 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
         Check_for_GameOver();
         return;
     }
+    // The placed tiles are down and scored: saved now, a game left while the clear plays out resumes with
+    // them, and the resume's own check clears the line again.
+    SaveManager::SaveFile();
     const auto& pos = _posList[static_cast<size_t>(picked)];
     DestroyLine(pickedH, pickedV, pos[0], pos[1]);
 }
@@ -151,6 +157,8 @@ void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _pos
 void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
     _multiplier += 1;
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
+    if (ClearPopups::_instance) ClearPopups::_instance->ShowClear(_hc, _vc, x, y, _multiplier);
+    if (GameStats::_instance) GameStats::_instance->LinesCleared((_hc ? 1 : 0) + (_vc ? 1 : 0), _multiplier);
     GridElement* pivot = CellAt(x, y);
     const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
     if (_hc) {
@@ -175,10 +183,14 @@ void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
         }
         if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
     }
-    if (_hc || _vc) Invoke("Check_Grid", 1.0f);
+    if (_hc || _vc) {
+        resolving_ = true;
+        Invoke("Check_Grid", 1.0f);
+    }
 }
 
 void GridManager::Check_Grid() {
+    resolving_ = false;
     Update_Sum_Values();
     int best = 0;
     int keptR = -1, keptC = -1;

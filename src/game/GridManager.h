@@ -54,11 +54,17 @@ public:
     // The scan for a shape kind by its value (0..9); any other value does not fit.
     bool CanPlace_ShapeType(int shapeType);
 
+    // A clear has been made and its rescan is still to come: the move is playing out.
+    bool IsResolving() const { return resolving_; }
+
     // Sums as the rules read them: cells with a child count.
     int RowSum(int r) const;
     int ColumnSum(int c) const;
 
     const InvokeMap* invokables() const override;
+
+private:
+    bool resolving_ = false;
 };
 
 }  // namespace zumlo

@@ -1,8 +1,10 @@
 #include "game/HUD_Manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -44,11 +46,17 @@ void HUD_Manager::UpdateScoreLabel(int _score, bool isScoreAnim) {
         tempScore = gm->score;
         scoreIncrementalCounter = 0;
     }
-    gm->score += _score;
+    const long long sum = static_cast<long long>(gm->score) + _score;
+    gm->score = static_cast<int>(std::clamp<long long>(sum, 0, GameManager::kMaxScore));
     if (!isScoreAnim && _scoreLable) _scoreLable->text = std::to_string(gm->score);
 }
 
 void HUD_Manager::Update() {
+    if (pauseHeld_ && !(GridManager::_instance && GridManager::_instance->IsResolving())) {
+        pauseHeld_ = false;
+        const bool over = GameManager::_instance && GameManager::_instance->isGameOver;
+        if (!over && Pause_Handler::_instance) Pause_Handler::_instance->EnableScreen(true);
+    }
     if (!isStartIncrement) return;
     scoreIncrementalCounter += Time::deltaTime * 2.2f;
     const int target = GameManager::_instance ? GameManager::_instance->score : tempScore;
@@ -69,8 +77,15 @@ void HUD_Manager::UpdateBestScoreLabel() {
 }
 
 void HUD_Manager::PauseBtn() {
+    if (GameManager::_instance && GameManager::_instance->isGameOver) return;
     Custom_IDN::TriggerHaptic(TriggerType::Light);
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_Btn_Sound();
+    // Leaving through the pause screen while a clear plays out would save the board with its points lost:
+    // the screen waits until the move has settled and been saved.
+    if (GridManager::_instance && GridManager::_instance->IsResolving()) {
+        pauseHeld_ = true;
+        return;
+    }
     if (Pause_Handler::_instance) Pause_Handler::_instance->EnableScreen(true);
 }
 

@@ -30,6 +30,9 @@ public:
 
     // The value the count-up shows at `counter` (truncated towards zero).
     static int CountUpValue(int from, int to, float counter);
+
+private:
+    bool pauseHeld_ = false;  // pressed while a move played out; opens once it has settled
 };
 
 }  // namespace zumlo

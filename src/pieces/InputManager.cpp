@@ -1,11 +1,14 @@
 #include "pieces/InputManager.h"
 
+#include "game/GameManager.h"
+#include "pieces/DropPreview.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Tween.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Settings_Handler.h"
 #include "services/Custom_IDN.h"
@@ -22,6 +25,21 @@ void InputManager::OnDestroy() {
 
 void InputManager::Reset() { canTakeInput = true; }
 
+bool InputManager::FingerMoved(Vec2f finger) const {
+    const float cell = GameManager::_instance ? GameManager::_instance->cellWidth : kDefaultCellWidth;
+    const float dx = finger.x - _pressPoint.x, dy = finger.y - _pressPoint.y;
+    return dx * dx + dy * dy >= 0.25f * cell * cell;
+}
+
+void InputManager::ReturnSelectedShape() {
+    GameObject* carried = _SelectedObj.get();
+    _SelectedObj.reset();
+    if (!carried) return;
+    if (auto* shape = carried->GetComponent<ShapeElement>()) shape->Reset_Scale();
+    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+    carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+}
+
 ControlType InputManager::CurrentControlType() {
     if (Settings_Handler::_instance) return Settings_Handler::_instance->controlType;
     return ControlType::Extensive;
@@ -31,10 +49,24 @@ namespace {
 
 void LightHaptic() { Custom_IDN::TriggerHaptic(TriggerType::Light); }
 
+// The pointer in the tray's local units (the dealer's object sits unscaled at the UI root's origin).
+bool PointerUnits(Vec2f& out) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
+    out = Vec2f{UIRoot::kUnitsPerWorld * world.x, UIRoot::kUnitsPerWorld * world.y};
+    return true;
+}
+
+void HidePreview() {
+    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+}
+
 }  // namespace
 
 void InputManager::Update() {
     if (Input::GetMouseButtonDown(0)) {
+        if (GameManager::_instance && GameManager::_instance->isGameOver) return;
         BoxCollider* picked = UICamera::lastHit();
         if (!picked || picked->gameObject()->tag != "ShapeElement") return;
         auto* shape = picked->gameObject()->GetComponent<ShapeElement>();
@@ -43,6 +75,10 @@ void InputManager::Update() {
         LightHaptic();
         _SelectedObj = picked->gameObject();
         _shapeInitialPos = Vec2f{shape->initialPos.x, shape->initialPos.y};
+        if (!PointerUnits(_pressPoint)) _pressPoint = _shapeInitialPos;
+        _fingerTravelled = false;
+        // A shape caught while sliding home stops sliding: from now on the finger moves it.
+        if (auto* slide = shape->gameObject()->GetComponent<TweenPosition>()) slide->setEnabled(false);
         shape->Set_Select_Shape_Scale();
         shape->SetCarriedDepth();
         return;
@@ -50,11 +86,14 @@ void InputManager::Update() {
 
     if (Input::GetMouseButton(0)) {
         GameObject* carried = _SelectedObj.get();
-        Camera* cam = Camera::main();
-        if (!carried || !cam) return;
-        const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
-        const float X = UIRoot::kUnitsPerWorld * world.x;
-        const float Y = UIRoot::kUnitsPerWorld * world.y;
+        Vec2f finger;
+        if (!carried || !PointerUnits(finger)) {
+            HidePreview();
+            return;
+        }
+        _fingerTravelled = _fingerTravelled || FingerMoved(finger);
+        const float X = finger.x;
+        const float Y = finger.y;
         if (CurrentControlType() == ControlType::Normal) {
             carried->transform.localPosition = Vec3{X, Y + kNormalLift, kCarryDepth};
         } else {
@@ -63,17 +102,25 @@ void InputManager::Update() {
             carried->transform.localPosition =
                 SmoothDamp(carried->transform.localPosition, _targetPos, velocity, kSmoothTime, Time::deltaTime);
         }
+        if (auto* shape = carried->GetComponent<ShapeElement>(); shape && DropPreview::_instance)
+            DropPreview::_instance->Follow(*shape, canTakeInput && _fingerTravelled);
         return;
     }
 
     if (Input::GetMouseButtonUp(0)) {
+        HidePreview();
         GameObject* carried = _SelectedObj.get();
         if (!carried) {
             _SelectedObj.reset();
             return;
         }
         auto* shape = carried->GetComponent<ShapeElement>();
-        if (shape && canTakeInput && shape->CanPlace_shape()) {
+        Vec2f finger = _pressPoint;
+        PointerUnits(finger);
+        // The lift has already carried the shape over the board: a finger that never left the spot where it
+        // pressed means "put it back", not "drop it on the bottom row".
+        const bool travelled = _fingerTravelled || FingerMoved(finger);
+        if (shape && canTakeInput && travelled && shape->CanPlace_shape()) {
             canTakeInput = false;
             LightHaptic();
             if (TileManager::_instance) TileManager::_instance->RemoveShape_AfterPlaced(carried);
@@ -82,8 +129,12 @@ void InputManager::Update() {
             return;
         }
         if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceError_Sound();
-        if (shape) shape->Reset_Scale();
-        carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+        if (shape) {
+            shape->Reset_Scale();
+            shape->GoHome(Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0});
+        } else {
+            carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+        }
         _SelectedObj.reset();
     }
 }

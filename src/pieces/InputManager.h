@@ -28,17 +28,24 @@ public:
     Vec3 velocity{};  // smoothing velocity, kept between frames and carries
     Vec3 _targetPos{};
     bool canTakeInput = false;
+    Vec2f _pressPoint;              // where the finger went down on the carried shape, tray units
+    bool _fingerTravelled = false;  // went half a cell or more from there during this carry
 
     static constexpr float kNormalLift = 80.0f;
     static constexpr float kExtensiveLift = 100.0f;
     static constexpr float kExtensiveRise = 0.5f;
     static constexpr float kSmoothTime = 0.1f;
     static constexpr float kCarryDepth = -100.0f;
+    static constexpr float kDefaultCellWidth = 64.0f;
 
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
     void Reset();
+    // At least half a cell from where it pressed: only then can a release place the shape.
+    bool FingerMoved(Vec2f finger) const;
+    // Sends a carried shape straight back to its slot, as a refused drop does but without the error sound.
+    void ReturnSelectedShape();
 
     // The carrying style in force (the settings screen's; Extensive when there is none).
     static ControlType CurrentControlType();

@@ -131,3 +131,16 @@ void ShapeElement::SetCarriedDepth() {
 }
 
 }  // namespace zumlo
+
+namespace zumlo {
+
+void ShapeElement::GoHome(Vec3 home) {
+    auto* slide = gameObject()->GetComponent<TweenPosition>();
+    if (!slide) slide = gameObject()->AddComponent<TweenPosition>();
+    slide->curve = Curves::EaseOut;
+    // The eased end lands a rounding error short; the slot itself is exact, as the save and the tray expect.
+    slide->onFinished = {[this, home] { transform().localPosition = home; }};
+    slide->Begin(transform().localPosition, home, kGoHomeDuration);
+}
+
+}  // namespace zumlo

@@ -25,6 +25,7 @@ public:
     static constexpr float kSlideDuration = 0.4f;
     static constexpr float kTrayScale = 0.6f;
     static constexpr float kDestroyDelay = 0.5f;
+    static constexpr float kGoHomeDuration = 0.15f;
     static constexpr int kMaxNumberRounds = 10000;  // redraws of a number set before the safe fallback
 
     void Awake() override;
@@ -43,6 +44,8 @@ public:
     void Reset_Scale();
     // While carried the tiles draw above the board's tiles; placing or returning restores the normal depths.
     void SetCarriedDepth();
+    // A quick eased slide back to the slot after a refused drop or a put-back.
+    void GoHome(Vec3 home);
 };
 
 }  // namespace zumlo

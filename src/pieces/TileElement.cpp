@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/NumberColours.h"
 #include "presentation/PrefKeys.h"
 
 namespace zumlo {
@@ -52,12 +53,14 @@ const InvokeMap* TileElement::invokables() const {
 void TileElement::SetNumberOnTile(int _number) {
     _numberValue = _number;
     if (_numberLable) _numberLable->text = std::to_string(_number);
+    NumberColours::Apply(*this);
 }
 
 void TileElement::ChangeTileColor(Color32 _tileColor, Color32 _textColor) {
     Sprite* sprite = _transformSprite ? _transformSprite : gameObject()->GetComponent<Sprite>();
     if (sprite) sprite->color = Color::From(_tileColor);
     if (_numberLable) _numberLable->color = Color::From(_textColor);
+    NumberColours::Apply(*this);
 }
 
 void TileElement::SetTweenScale(Vec3 _from, Vec3 _to, float _duration) {

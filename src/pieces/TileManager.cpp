@@ -68,6 +68,11 @@ int TileManager::Choose(const std::vector<float>& probs) {
 int TileManager::GetRandomNumber() { return Choose(number_probability) + 1; }
 
 void TileManager::GenerateShapes() {
+    DealShapes();
+    SaveManager::SaveFile();
+}
+
+void TileManager::DealShapes() {
     const int score = GameManager::_instance ? GameManager::_instance->score : 0;
     SetDifficulty(LevelForScore(score));
 
@@ -99,7 +104,6 @@ void TileManager::GenerateShapes() {
         if (shape) shape->SetNumbers_Auto();
     }
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_slideShape_Sound();
-    SaveManager::SaveFile();
 }
 
 void TileManager::GenerateShape_OnLoad(int _count, int _shapeNo, const std::vector<int>& _numbers) {
@@ -120,7 +124,7 @@ void TileManager::RemoveShape_AfterPlaced(GameObject* _go) {
     auto it = std::find_if(numberTileList.begin(), numberTileList.end(),
                            [_go](const Ref<GameObject>& r) { return r.raw() == _go && r.get() == _go; });
     if (it != numberTileList.end()) numberTileList.erase(it);
-    if (numberTileList.empty()) GenerateShapes();
+    if (numberTileList.empty()) DealShapes();
 }
 
 }  // namespace zumlo

@@ -34,6 +34,9 @@ public:
     void GenerateShape_OnLoad(int _count, int _shapeNo, const std::vector<int>& _numbers);
     int GetRandomNumber();
     static int Choose(const std::vector<float>& probs);
+    // Takes a placed shape out of the tray and deals three new ones when it was the last. That deal is not
+    // saved: the placement saves once the shape's tiles are down, so the file never holds the new tray
+    // without them.
     void RemoveShape_AfterPlaced(GameObject* _go);
     void SetDifficulty(int _number);
 
@@ -41,6 +44,9 @@ public:
     static int LevelForScore(int score);
     // The weights SetDifficulty installs for a level (0..2).
     static const std::vector<float>& NumberWeights(int level);
+
+private:
+    void DealShapes();
 };
 
 }  // namespace zumlo

@@ -1,8 +1,12 @@
 #include "pieces/Tutorial_Manager.h"
 
+#include <algorithm>
+
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
+#include "game/HUD_Manager.h"
+#include "game/SumManager.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameStats.h"
 
 namespace zumlo {
 
@@ -97,6 +102,9 @@ void Tutorial_Manager::HandOverBoard() {
         }
     }
     Stop_Shape_Anim();
+    if (_arrow) _arrow->SetActive(false);
+    // The board is lit again, so no step's dimming holds any more: a later lesson must dim it afresh.
+    _prevNumber = 10;
     _shapesObjs.clear();
     _pairHeldTiles.clear();
     _states = States::sixth;
@@ -108,6 +116,7 @@ void Tutorial_Manager::remap(const CloneMap& map) {
     _textMsg = map.map(_textMsg);
     _MsgTweenAlpha = map.map(_MsgTweenAlpha);
     _topBand = map.map(_topBand);
+    _arrow = map.map(_arrow);
     _bottomBand = map.map(_bottomBand);
     for (auto& s : _shapes) s = map.map(s);
 }
@@ -128,7 +137,11 @@ bool Tutorial_Manager::IsRunning() const { return gameObject() && gameObject()->
 
 void Tutorial_Manager::StartTutorial() {
     ++_run;
+    // A lesson replayed from the settings is a new game for the statistics too.
+    if (GameStats::_instance) GameStats::_instance->StartOfGame();
+    if (GameManager::_instance) GameManager::_instance->isGameOver = false;
     gameObject()->SetActive(true);
+    if (_arrow) _arrow->SetActive(false);
     _states = States::first;
     GenerateTutorial_Shapes();
     _shapesObjs.clear();
@@ -244,6 +257,10 @@ void Tutorial_Manager::GetInput() {
         if (_states == States::second) {
             SetTextMessage(2, 2);
             thisUpdate = nullptr;
+            // The second pair can go down at once; the explanations still follow on their times.
+            SetGridForTutorial(1);
+            if (_shapesObjs.size() > 1)
+                if (BoxCollider* box = colliderOf(_shapesObjs[1])) box->setEnabled(true);
         } else {
             Start_Shape_Anim(1);
         }
@@ -332,12 +349,13 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
         Vec3 position;
         const char* text;
     };
+    // Every message as large as the welcome; the label breaks long ones between words to fit the screen.
     static const Message messages[] = {
         {States::first, 40, {0, 30, 0}, "Welcome to \n Zumlo!"},
         {States::second, 40, {0, 30, 0}, "Great!"},
-        {States::third, 20, {50, 30, 0}, "Your goal is to \nzumlo horizontally \nor vertically. -->"},
-        {States::forth, 20, {65, 0, 0}, "Now, Try to zumlo. -->"},
-        {States::fifth, 24, {0, 30, 0}, "Well Done.\n Enjoy the game!!"},
+        {States::third, 40, {0, 48, 0}, "Make a row or a column add up to 10 -->"},
+        {States::forth, 40, {0, 48, 0}, "Now, Try to zumlo. -->"},
+        {States::fifth, 40, {0, 30, 0}, "Well Done.\n Enjoy the game!!"},
     };
     if (_msgCode < 1 || _msgCode > 5) return;
     const Message& m = messages[_msgCode - 1];
@@ -348,8 +366,12 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
         _textMsg->text = m.text;
     }
     RefreshMessageColour();
+    // Messages 3 and 4 speak of the second pair: the arrow points at it in the tray.
+    if (_arrow) _arrow->SetActive(_msgCode == 3 || _msgCode == 4);
     if (_MsgTweenAlpha) {
-        _MsgTweenAlpha->duration = _duration;
+        // The message is fully there after a short fade; `_duration` still paces the messages that follow.
+        _MsgTweenAlpha->duration = std::min(_duration, kMessageFadeMax);
+        _MsgTweenAlpha->to = 1;
         _MsgTweenAlpha->Play(true);
         _MsgTweenAlpha->ResetToBeginning();
         _MsgTweenAlpha->setEnabled(true);
@@ -366,10 +388,45 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
     }
 }
 
-void Tutorial_Manager::setMsg3() { SetTextMessage(3, 5); }
-void Tutorial_Manager::setMsg4() { SetTextMessage(4, 4); }
+bool Tutorial_Manager::SecondPairPlaced() const {
+    GameObject* pair = _shapesObjs.size() > 1 ? _shapesObjs[1].get() : nullptr;
+    return _shapesObjs.size() > 1 && (!pair || pair->transform.childCount() == 0);
+}
+
+// A player who put the second pair down during "Great!" needs no explanation of a move already made.
+void Tutorial_Manager::setMsg3() {
+    if (_states == States::third && SecondPairPlaced()) return FinishEarly();
+    SetTextMessage(3, 5);
+}
+void Tutorial_Manager::setMsg4() {
+    if (_states == States::forth && SecondPairPlaced()) return FinishEarly();
+    SetTextMessage(4, 4);
+}
 void Tutorial_Manager::setMsg5() { SetTextMessage(5, 4); }
-void Tutorial_Manager::startUpdate() { thisUpdate = &Tutorial_Manager::GetInput; }
+void Tutorial_Manager::startUpdate() {
+    // A lesson already handed over or skipped takes no more steps.
+    if (_states == States::sixth) return;
+    thisUpdate = &Tutorial_Manager::GetInput;
+}
+
+void Tutorial_Manager::FinishEarly() {
+    if (_arrow) _arrow->SetActive(false);
+    _states = States::fifth;
+    _timer = 0;
+    thisUpdate = &Tutorial_Manager::GetInput;
+}
+
+void Tutorial_Manager::Skip() {
+    if (!IsRunning()) return;
+    // Straight into a normal game: the lesson's pairs and tiles go, a fresh tray is dealt and saved.
+    HandOverBoard();
+    if (TileManager::_instance) TileManager::_instance->DeleteAllShapes();
+    if (GridManager::_instance) GridManager::_instance->ResetGrid();
+    if (SumManager::_instance) SumManager::_instance->Reset();
+    if (HUD_Manager::_instance) HUD_Manager::_instance->Reset();
+    if (TileManager::_instance) TileManager::_instance->Reset();
+    if (InputManager::instance) InputManager::instance->canTakeInput = true;
+}
 
 void Tutorial_Manager::DisableTutorial() {
     // A lesson replayed before the previous one's delayed end keeps its panel.

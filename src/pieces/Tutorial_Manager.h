@@ -48,6 +48,9 @@ public:
     static constexpr int kHintAlpha = 128;
     static constexpr int kDimAlpha = 64;
     static constexpr int kTutorialRow = 2;
+    static constexpr float kMessageFadeMax = 0.5f;
+
+    GameObject* _arrow = nullptr;  // shown with messages 3 and 4, pointing at the second pair
 
     void Awake() override;
     void Start() override;
@@ -72,6 +75,8 @@ public:
     void setMsg5();
     void startUpdate();
     void DisableTutorial();
+    // The "Skip" button: ends the lesson into a normal game at once.
+    void Skip();
 
     // True while the lesson's panel is shown.
     bool IsRunning() const;
@@ -82,6 +87,8 @@ private:
     void RefreshMessageColour();
     bool LeftForAnotherGame();
     void HandOverBoard();
+    bool SecondPairPlaced() const;
+    void FinishEarly();
     std::vector<bool> _pairHeldTiles;  // per lesson pair: still held its tiles when last seen
     int _run = 0;
     int _endRun = -1;  // the lesson whose delayed end was scheduled

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "presentation/PrefKeys.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 
@@ -111,6 +112,23 @@ void Color_Handler::SetGridColors(int _number) {
         }
     }
     if (_HeartBorder) _HeartBorder->color = Color::From(tile);
+
+    for (Sprite* backing : _hudBackings)
+        if (backing) backing->color = Color::From(grid);
+    // The frame around the banner, once the facade has made it; later copies take the template's colour.
+    if (Custom_IDN* facade = Custom_IDN::Instance()) {
+        for (GameObject* border : {facade->BorderBannerTemplate, facade->BorderBannerObj.get()})
+            if (auto* sprite = border ? border->GetComponent<Sprite>() : nullptr) sprite->color = Color::From(grid);
+    }
+    for (Widget* ink : _hudInk) {
+        if (!ink) continue;
+        ink->color = Color::From(tile);
+        if (auto* button = ink->gameObject()->GetComponent<Button>()) {
+            button->normalColor = button->hoverColor = Color::From(tile);
+            const Color t = Color::From(tile);
+            button->pressedColor = {t.r * 0.8f, t.g * 0.8f, t.b * 0.8f, t.a};
+        }
+    }
 }
 
 void Color_Handler::SetTemplateColors(int _number) {

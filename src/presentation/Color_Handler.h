@@ -8,6 +8,7 @@ namespace zumlo {
 
 class Sprite;
 class Label;
+class Widget;
 
 // The colour themes: five tables indexed by theme number, the cycle the theme buttons walk, and the
 // recolouring of the board, tiles, tray, backgrounds, score label and heart button.
@@ -32,6 +33,10 @@ public:
     Sprite* _HeartBG = nullptr;
     Sprite* _HeartBorder = nullptr;
     Label* _scoreLabel = nullptr;
+    // The backings of the in-game best score and pause button (and the banner's frame) take the board
+    // colour, and what they carry takes the tile colour, so they read on light themes as on dark ones.
+    std::vector<Sprite*> _hudBackings;
+    std::vector<Widget*> _hudInk;
 
     static constexpr int kTableSize = 15;
     static constexpr uint8_t kTranslucentAlpha = 200;

@@ -9,6 +9,7 @@
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/NewBestBanner.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
@@ -52,6 +53,7 @@ void MainMenu_Handler::EnableScreen(bool _enable) {
     if (isBestScore) {
         if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_BestScore_Sound();
         if (Particles_Handler::_instance) Particles_Handler::_instance->Play_Cannon_Particles();
+        if (NewBestBanner::_instance) NewBestBanner::_instance->Show();
         isBestScore = false;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
@@ -61,6 +62,10 @@ void Pause_Handler::PlayBtn() {
 }
 
 void Pause_Handler::ReplayBtn() {
+    Confirm_Handler::AskIfProgress([this] { StartOver(); });
+}
+
+void Pause_Handler::StartOver() {
     ScreenCalls::LightHaptic();
     SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
     if (GameManager::_instance) GameManager::_instance->StartGame();

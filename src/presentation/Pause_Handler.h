@@ -40,6 +40,10 @@ public:
     void ThemeBtn();
 
     const InvokeMap* invokables() const override;
+
+private:
+    // What "Restart" does once there is nothing to lose or the player has agreed to lose it.
+    void StartOver();
 };
 
 }  // namespace zumlo

@@ -117,6 +117,9 @@ bool readInt(const nlohmann::json& obj, const char* member, int& out, std::strin
     return true;
 }
 
+// The game deals 1 to 6 but a save may hold up to 9; the bound also keeps every line sum small.
+bool IsSavedTileNumber(int n) { return n >= 1 && n <= 9; }
+
 // The array member `name` of the document, or nullptr (and `error`).
 const nlohmann::json* arrayMember(const nlohmann::json& doc, const char* name, std::string& error) {
     auto it = doc.find(name);
@@ -196,30 +199,30 @@ void SaveManager::CreateFile(const std::string& _folderName, const std::string& 
                              const std::string& _content) {
     const std::string folder = Application::persistentDataPath + "/" + _folderName;
     if (!Files::DirectoryExists(folder) && !Files::CreateDirectory(folder)) {
-        Log::Write("cannot save the game: folder " + folder + " cannot be created");
+        Log::Warn("cannot save the game: folder " + folder + " cannot be created");
         return;
     }
     // Replaced whole through a temporary file, so a crash or a full disk never loses the previous save.
     const std::string path = FilePath(_folderName, _fileName);
     std::string error;
     if (!Files::WriteAtomic(path, Scramble(_content), &error))
-        Log::Write("cannot save the game to " + path + " (" + error + "); the previous save is kept");
+        Log::Warn("cannot save the game to " + path + " (" + error + "); the previous save is kept");
 }
 
 std::optional<std::string> SaveManager::ReadFile(const std::string& _folderName, const std::string& _fileName) {
     if (!Files::DirectoryExists(Application::persistentDataPath + "/" + _folderName)) return std::nullopt;
     const std::string path = FilePath(_folderName, _fileName);
     if (!Files::Exists(path)) return std::nullopt;
-    auto text = Files::ReadAll(path);
-    if (!text) return std::nullopt;
-    return Unscramble(*text);
+    const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    if (file.status != Files::ReadResult::Status::Ok) return std::nullopt;
+    return Unscramble(file.text);
 }
 
 void SaveManager::DeleteFile(const std::string& _folderName, const std::string& _fileName) {
     const std::string folder = Application::persistentDataPath + "/" + _folderName;
     if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
     const std::string path = FilePath(_folderName, _fileName);
-    if (Files::Exists(path) && !Files::Delete(path)) Log::Write("cannot delete the save file " + path);
+    if (Files::Exists(path) && !Files::Delete(path)) Log::Warn("cannot delete the save file " + path);
 }
 
 bool SaveManager::isFileExist(const std::string& _folderName, const std::string& _fileName) {
@@ -287,6 +290,11 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
     }
     SavedGame game;
     if (!readInt(doc, "Score", game.Score, why, "")) return fail();
+    if (game.Score < 0 || game.Score > GameManager::kMaxScore) {
+        why = "\"Score\" " + std::to_string(game.Score) + " is not between 0 and " +
+              std::to_string(GameManager::kMaxScore);
+        return fail();
+    }
 
     const nlohmann::json* grid = arrayMember(doc, "Grid", why);
     if (!grid) return fail();
@@ -302,6 +310,10 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
             return fail();
         if (t.x < 0 || t.x >= gridLength || t.y < 0 || t.y >= gridLength) {
             why = where + "names cell (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") off the board";
+            return fail();
+        }
+        if (!IsSavedTileNumber(t.number)) {
+            why = where + "has number " + std::to_string(t.number) + ", not one of 1 to 9";
             return fail();
         }
         if (!taken.insert({t.x, t.y}).second) {
@@ -337,6 +349,10 @@ std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int
         for (size_t k = 0; k < nums->size(); ++k) {
             int v = 0;
             if (!readInt(*nums, std::to_string(k).c_str(), v, why, numWhere)) return fail();
+            if (!IsSavedTileNumber(v)) {
+                why = numWhere + "\"" + std::to_string(k) + "\" is " + std::to_string(v) + ", not one of 1 to 9";
+                return fail();
+            }
             s.numbers.push_back(v);
         }
         const int tiles = ShapeTileCount(static_cast<ShapeType>(s.Shape));
@@ -357,13 +373,14 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
         if (error) *error = "there is no save file";
         return std::nullopt;
     }
-    auto raw = Files::ReadAll(path);
-    if (!raw) {
-        if (error) *error = "the file cannot be read";
+    // A file far bigger than any game is damaged and is not read at all, so it cannot stall the start.
+    const Files::ReadResult raw = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    if (raw.status != Files::ReadResult::Status::Ok) {
+        if (error) *error = "the file cannot be read: " + raw.error;
         return std::nullopt;
     }
     std::string why;
-    auto text = Unscramble(*raw, &why);
+    auto text = Unscramble(raw.text, &why);
     if (!text) {
         if (error) *error = why;
         return std::nullopt;
@@ -384,9 +401,9 @@ void SaveManager::KeepDamagedFile(const std::string& _folderName, const std::str
     const std::string aside = Files::KeepAside(path, "damaged");
     if (aside.empty()) {
         // Left where it is: the new game's first save replaces it.
-        Log::Write("save file " + path + " is damaged (" + why + "); starting a new game, it could not be moved aside");
+        Log::Warn("save file " + path + " is damaged (" + why + "); starting a new game, it could not be moved aside");
     } else {
-        Log::Write("save file " + path + " is damaged (" + why + "); starting a new game, kept as " + aside);
+        Log::Warn("save file " + path + " is damaged (" + why + "); starting a new game, kept as " + aside);
     }
 }
 

@@ -65,13 +65,14 @@ public:
     static std::optional<std::string> Unscramble(const std::string& text, std::string* error = nullptr);
 
     // Reads a whole document as the loader does (numbers truncated towards zero through single precision)
-    // and checks it against a board of `gridLength`: members present with the right types, cells on the board
-    // and not repeated, kinds 0..9, enough numbers for every tile, at most three shapes. Nothing (and `error`)
-    // when it cannot be used.
+    // and checks it against a board of `gridLength`: members present with the right types, a score from 0 to
+    // GameManager::kMaxScore, cells on the board and not repeated, tile numbers 1..9, kinds 0..9, enough numbers
+    // for every tile, at most three shapes. Nothing (and `error`) when it cannot be used.
     static std::optional<SavedGame> ParseDocument(const std::string& json, int gridLength,
                                                   std::string* error = nullptr);
 
-    // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged.
+    // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged. A file
+    // over Files::kMaxDataFileBytes is damaged and is not read.
     static std::optional<SavedGame> ReadSavedGame(int gridLength, std::string* error = nullptr);
     // The saved score for the main menu; nothing when there is no usable file.
     static std::optional<int> ReadSavedScore();

@@ -7,6 +7,7 @@
 #include "pieces/Tutorial_Manager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
@@ -71,6 +72,10 @@ void Settings_Handler::SetControlButton() {
 }
 
 void Settings_Handler::TutorialBtn() {
+    Confirm_Handler::AskIfProgress([this] { ReplayTutorial(); });
+}
+
+void Settings_Handler::ReplayTutorial() {
     ScreenCalls::LightHaptic();
     SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
     PrefKeys::SetTutorial(1);

@@ -40,6 +40,10 @@ public:
     void HomeBtn();
     void TobrekBtn();
     void GDPRBtnClick();
+
+private:
+    // What "How to play" does once there is nothing to lose or the player has agreed to lose it.
+    void ReplayTutorial();
 };
 
 }  // namespace zumlo

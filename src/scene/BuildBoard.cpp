@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/Color_Handler.h"
 
 namespace zumlo {
 
@@ -88,31 +89,35 @@ void BuildBoard(SceneContext& ctx) {
         PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
 
     GameObject* bestObj = s.CreateObject("BestScore", hud);
-    bestObj->transform.localPosition = {-150, 400, 0};
-    // Dark pills under the best score and the pause icon keep them readable on light and dark themes.
-    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {27, 31, 46, 192});
+    bestObj->transform.localPosition = {-150, 394, 0};
+    // Backings in the board colour under the best score and the pause icon; the themes recolour them.
+    const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {43, 49, 73, 255});
+    // Room for the cup and five digits, which start right of the cup and grow to the right.
     GameObject* bestPill = s.CreateObject("BestPill", bestObj);
-    bestPill->transform.localPosition = {-8, 0, 0};
     auto* bestPillSprite = bestPill->AddComponent<Sprite>();
-    bestPillSprite->spriteName = "round";
-    bestPillSprite->width = 170;
+    bestPillSprite->spriteName = "bar";
+    bestPillSprite->width = 184;
     bestPillSprite->height = 56;
     bestPillSprite->depth = 39;
     bestPillSprite->color = Color::From(pill);
     GameObject* cup = s.CreateObject("Cup", bestObj);
-    cup->transform.localPosition = {-44, 0, 0};
+    cup->transform.localPosition = {-60, 0, 0};
     auto* cupSprite = cup->AddComponent<Sprite>();
     cupSprite->spriteName = "cup";
-    cupSprite->width = cupSprite->height = 40;
+    cupSprite->width = cupSprite->height = 36;
     cupSprite->depth = 40;
     cupSprite->color = Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255}));
+    constexpr float kBestLeft = -36, kBestBox = 124;
     GameObject* bestTextObj = s.CreateObject("BestScoreLabel", bestObj);
-    bestTextObj->transform.localPosition = {16, 0, 0};
+    bestTextObj->transform.localPosition = {kBestLeft + kBestBox / 2, 0, 0};
     auto* bestLabel = bestTextObj->AddComponent<Label>();
     bestLabel->text = "0";
     bestLabel->fontSize = ctx.values.Int(kSection, "bestFontSize", 34, 8, 200);
     bestLabel->color = Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255}));
     bestLabel->depth = 40;
+    bestLabel->width = kBestBox;
+    bestLabel->height = 48;
+    bestLabel->align = TextAlign::Left;
 
     auto* hudManager = hud->AddComponent<HUD_Manager>();
     hudManager->_scoreLable = scoreLabel;
@@ -120,7 +125,7 @@ void BuildBoard(SceneContext& ctx) {
     hudManager->_scoreTweenScale = scoreObj->GetComponent<TweenScale>();
 
     GameObject* pause = s.CreateObject("Pause", hud);
-    pause->transform.localPosition = {200, 400, 0};
+    pause->transform.localPosition = {200, 394, 0};
     GameObject* pausePill = s.CreateObject("PausePill", pause);
     auto* pausePillSprite = pausePill->AddComponent<Sprite>();
     pausePillSprite->spriteName = "round";
@@ -141,6 +146,17 @@ void BuildBoard(SceneContext& ctx) {
     ctx.named["Pause"] = pause;
 }
 
-void LinkBoard(SceneContext& ctx) { (void)ctx; }
+void LinkBoard(SceneContext& ctx) {
+    GameObject* themesObj = ctx.Named("Themes");
+    auto* themes = themesObj ? themesObj->GetComponent<Color_Handler>() : nullptr;
+    if (!themes || !ctx.hud) return;
+    GameObject* best = ctx.hud->FindChild("BestScore");
+    GameObject* pause = ctx.hud->FindChild("Pause");
+    if (!best || !pause) return;
+    auto sprite = [](GameObject* o) { return o ? o->GetComponent<Sprite>() : nullptr; };
+    themes->_hudBackings = {sprite(best->FindChild("BestPill")), sprite(pause->FindChild("PausePill"))};
+    GameObject* bestText = best->FindChild("BestScoreLabel");
+    themes->_hudInk = {sprite(pause), bestText ? bestText->GetComponent<Label>() : nullptr};
+}
 
 }  // namespace zumlo

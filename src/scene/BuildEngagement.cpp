@@ -58,8 +58,9 @@ void BuildContinueOffer(SceneContext& ctx) {
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
     GameObject* shade = s.CreateObject("Shade", panel);
     shade->transform.localPosition = {0, -GameOver_Confirm_Handler::ShownPosition.y, 0};
-    Sprite* shadeSprite = AddSprite(shade, "rect", 2000, 2000, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
-    shade->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    Sprite* shadeSprite =
+        AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    shade->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
 
     const float w = v.Float(kSection, "panelWidth", 440, 200, 540);
     const float h = v.Float(kSection, "panelHeight", 400, 200, 900);
@@ -78,8 +79,12 @@ void BuildContinueOffer(SceneContext& ctx) {
     GameObject* fill = s.CreateObject("Bar", track);
     Sprite* bar = AddSprite(fill, "bar", barW, barH, 153, v.Colour(kSection, "barColour", {255, 200, 60, 255}));
 
-    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96,
-                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Continue", "");
+    // Why the game stopped, just above the countdown, and what continuing costs, on the button.
+    Label* reason =
+        AddLabel(s, panel, "NoMoreMoves", "No more moves", v.Int(kSection, "reasonFontSize", 30, 8, 120), 153, ink);
+    reason->transform().localPosition = {0, 40 + barH / 2 + 28, 0};
+    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 320, 88, 500), 96,
+                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Watch a video", "");
     Button* close = AddButton(ctx, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72, 154,
                               v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "", "close");
 
@@ -111,8 +116,8 @@ void BuildRateBox(SceneContext& ctx) {
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
     // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
     GameObject* shade = s.CreateObject("Shade", box);
-    AddSprite(shade, "rect", 2000, 2000, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
-    box->AddComponent<BoxCollider>()->size = {2000, 2000, 10};
+    AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    box->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
     GameObject* card = s.CreateObject("Card", box);
     const float w = v.Float(kSection, "rateWidth", 420, 200, 540);
     const float h = v.Float(kSection, "rateHeight", 340, 200, 900);

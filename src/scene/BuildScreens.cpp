@@ -13,9 +13,12 @@
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/Confirm_Handler.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/GameSounds.h"
+#include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
+#include "presentation/NumberColours.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "presentation/ScaleCamera.h"
@@ -38,6 +41,7 @@ constexpr int kMenuDepth = 100;
 constexpr int kSettingsDepth = 120;
 constexpr int kGameOverDepth = 140;
 constexpr int kPauseDepth = 160;
+constexpr int kConfirmDepth = 175;
 constexpr int kCelebrationDepth = 190;
 constexpr int kGameBGDepth = -100;
 
@@ -70,7 +74,7 @@ struct Style {
     Color primary, primaryPressed, primaryIcon;
     Color secondary, secondaryPressed, secondaryIcon;
     Color onCard, onCardPressed;  // secondary buttons that sit on a card
-    Color shadow, ring, cup;
+    Color shadow, ring, cup, dim;
     Color settingsBG, settingsTitle, row, rowPressed, rowText, rowValue, strike;
     float slideDuration, fadeDuration;
     Curve slideCurve, fadeCurve;
@@ -94,6 +98,7 @@ Style ReadStyle(const SceneValues& v) {
     s.shadow = c("shadowColour", {0, 0, 0, 64});
     s.ring = c("ringColour", {251, 250, 247, 255});
     s.cup = c("cupColour", {224, 160, 0, 255});
+    s.dim = c("dimColour", {0, 0, 0, 150});
     s.settingsBG = c("settingsBackgroundColour", {30, 34, 48, 255});
     s.settingsTitle = c("settingsTitleColour", {255, 255, 255, 255});
     s.row = c("rowColour", {44, 49, 68, 255});
@@ -294,8 +299,8 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     b.Cover(root, "SettingsBG", st.settingsBG, d);
     auto* settings = root->AddComponent<Settings_Handler>();
 
-    b.LabelObject(root, "Title", "Settings", {40, 330, -1}, 50, st.settingsTitle, d + 1);
-    GameObject* home = b.ButtonObject(root, "Home", {-164, 330, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
+    b.LabelObject(root, "Title", "Settings", {40, 372, -1}, 50, st.settingsTitle, d + 1);
+    GameObject* home = b.ButtonObject(root, "Home", {-164, 372, 0}, "round", 96, 96, st.row, st.rowPressed, d + 1,
                                       [settings] { settings->HomeBtn(); });
     b.SpriteObject(home, "Icon", "home", {0, 0, 0}, 46, 46, st.rowText, d + 2);
 
@@ -305,8 +310,10 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     constexpr int kCaptionSize = 32, kValueSize = 26;
     auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
                          std::function<void()> click) {
-        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 96, st.row, st.rowPressed, d + 1,
+        GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 80, st.row, st.rowPressed, d + 1,
                                        std::move(click));
+        // Seven rows share the screen: the drawn rows keep a gap, their touch areas stay thumb-sized.
+        if (auto* box = r->GetComponent<BoxCollider>()) box->size.y = 88;
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
         constexpr float kCaptionBox = 220;
         Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + kCaptionBox / 2, 0, 0}, kCaptionSize,
@@ -315,15 +322,15 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
         l->align = TextAlign::Left;
         return r;
     };
-    GameObject* sound = rowButton("Sound", 206, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
+    GameObject* sound = rowButton("Sound", 278, "Volume", "Sound", [settings] { settings->VolumeBtn(); });
     settings->_volumeSprite = sound->FindChild("Icon")->GetComponent<Sprite>();
 
-    GameObject* vibration = rowButton("Vibration", 98, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
+    GameObject* vibration = rowButton("Vibration", 190, "vibrate", "Vibration", [settings] { settings->HapticBtn(); });
     Sprite* strike = b.SpriteObject(vibration->FindChild("Icon"), "Strike", "line", {0, 0, 0}, 64, 7, st.strike, d + 3);
     strike->transform().localEulerAngles = {0, 0, 45};
     settings->_HapticLineSprite = strike;
 
-    GameObject* control = rowButton("Control", -10, "hand", "Drag", [settings] { settings->ControlBtn(); });
+    GameObject* control = rowButton("Control", 102, "hand", "Drag", [settings] { settings->ControlBtn(); });
     // The current style ends at the row's inner right edge, whichever name it shows.
     constexpr float kValueBox = 150;
     Label* controlValue = b.LabelObject(control, "Value", Settings_Handler::ControlText(ControlType::Extensive),
@@ -332,11 +339,23 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     controlValue->align = TextAlign::Right;
     settings->ControlLabel = controlValue;
 
-    rowButton("Tutorial", -118, "play", "How to play", [settings] { settings->TutorialBtn(); });
-    GameObject* consent = rowButton("Consent", -226, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
+    rowButton("Tutorial", 14, "play", "How to play", [settings] { settings->TutorialBtn(); });
+    rowButton("Statistics", -74, "cup", "Statistics", [] {
+        if (GameStats::_instance) GameStats::_instance->ShowPanel(true);
+    });
+    GameObject* numbers = rowButton("NumberColours", -162, "star", "Number colours", [] {
+        if (NumberColours::_instance) NumberColours::_instance->Toggle();
+    });
+    numbers->FindChild("Caption")->GetComponent<Label>()->fontSize = 26;  // the longest caption, beside its value
+    Label* numbersValue =
+        b.LabelObject(numbers, "Value", "Off", {kValueRight - 40, 0, 0}, kValueSize, st.rowValue, d + 2);
+    numbersValue->width = 80;
+    numbersValue->align = TextAlign::Right;
+    ctx.named["NumberColoursValue"] = numbersValue->gameObject();
+    GameObject* consent = rowButton("Consent", -250, "settings", "Privacy", [settings] { settings->GDPRBtnClick(); });
     settings->GDPRBtnObj = consent;
 
-    GameObject* studio = b.ButtonObject(root, "Studio", {0, -322, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
+    GameObject* studio = b.ButtonObject(root, "Studio", {0, -340, 0}, "", 300, 88, st.settingsBG, st.settingsBG, d + 1,
                                         [settings] { settings->TobrekBtn(); });
     b.LabelObject(studio, "Caption", "Tobrek Studio", {0, 0, 0}, 24, Darker(st.rowText, 0.25f), d + 2, false);
 
@@ -368,6 +387,39 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
 
     ctx.named["GameOverScreen"] = root;
     ctx.named["GameOverBG"] = cover->gameObject();
+}
+
+// The question before a press that throws a game away, over the pause and settings screens: a card with
+// the question and its two answers on a dimmed screen that keeps touches from what lies below.
+void BuildConfirm(SceneContext& ctx, Builder& b) {
+    const Style& st = b.style;
+    GameObject* root = b.Object(ctx.screens, "ConfirmBox", {0, 0, -120});
+    const int d = kConfirmDepth;
+    b.Cover(root, "ConfirmDim", st.dim, d);
+    auto* box = root->AddComponent<Confirm_Handler>();
+
+    GameObject* group = b.Object(root, "Group", {0, 20, 0});
+    auto* pop = group->AddComponent<TweenScale>();
+    pop->curve = st.fadeCurve;
+    pop->setEnabled(false);
+    box->_popTween = pop;
+
+    b.Card(group, "Card", {0, 0, -1}, 360, 290, d + 1);
+    b.LabelObject(group, "Title", "Start over?", {0, 92, -1}, 40, st.cardText, d + 2);
+    b.LabelObject(group, "Text", "This game will be lost.", {0, 40, -1}, 26, st.cardSubtle, d + 2, false);
+
+    auto answer = [&](const char* name, float x, bool primary, std::function<void()> click) {
+        const Color body = primary ? st.primary : st.onCard;
+        const Color pressed = primary ? st.primaryPressed : st.onCardPressed;
+        b.SpriteObject(group, std::string(name) + "Shadow", "panel", {x, -64, -1}, 140, 92, st.shadow, d + 1);
+        GameObject* o =
+            b.ButtonObject(group, name, {x, -58, -1}, "panel", 140, 92, body, pressed, d + 2, std::move(click));
+        b.LabelObject(o, "Caption", name, {0, 0, 0}, 32, primary ? st.primaryIcon : st.secondaryIcon, d + 3);
+    };
+    answer("No", -80, false, [box] { box->NoBtn(); });
+    answer("Yes", 80, true, [box] { box->YesBtn(); });
+
+    ctx.named["ConfirmBox"] = root;
 }
 
 // Two confetti cannons in the bottom corners and a burst of stars above the score.
@@ -504,6 +556,7 @@ void BuildScreens(SceneContext& ctx) {
     BuildSettings(ctx, b);
     BuildGameOver(ctx, b);
     BuildPause(ctx, b);
+    BuildConfirm(ctx, b);
     BuildCelebration(ctx, b);
 
     // The end-of-game shake moves the game layer, which rests at the UI root's origin.

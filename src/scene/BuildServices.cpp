@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Anchor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "scene/SceneBuilder.h"
@@ -102,14 +103,16 @@ GameObject* BuildConsentTemplate(SceneContext& ctx, const Maker& p) {
     const Color accept = p.colour("acceptButton", {76, 175, 80, 255});
     const Color reject = p.colour("rejectButton", {120, 124, 140, 255});
     const Color white{1, 1, 1, 1};
-    const float by = -h / 2 + 150;
+    // The lowest button keeps clear of the card's rounded corners, whose radius is a tenth of its shorter side.
+    const float privacyY = -h / 2 + 36 + 44;
+    const float by = privacyY + 100;
     p.button(panel, "Accept", "Accept", {-w / 4 + 6, by, 0}, w / 2 - 36, 88, accept, white, kConsentDepth + 3, [] {
         if (GDPR* g = GDPR::Instance()) g->AcceptBtnClick();
     });
     p.button(panel, "Reject", "Reject", {w / 4 - 6, by, 0}, w / 2 - 36, 88, reject, white, kConsentDepth + 3, [] {
         if (GDPR* g = GDPR::Instance()) g->RejectBtnClick();
     });
-    p.button(panel, "Privacy", "Privacy", {0, by - 104, 0}, w - 60, 88, p.colour("privacyButton", {232, 228, 218, 255}),
+    p.button(panel, "Privacy", "Privacy", {0, privacyY, 0}, w - 60, 88, p.colour("privacyButton", {232, 228, 218, 255}),
              text, kConsentDepth + 3, [] {
                  if (GDPR* g = GDPR::Instance()) g->PrivacyPolicyClick();
              });
@@ -127,6 +130,8 @@ GameObject* BuildBorderTemplate(SceneContext& ctx, const Maker& p, float bannerY
     border->height = bannerH + 8;
     border->color = p.colour("bannerBorder", {14, 15, 20, 255});
     border->depth = kBannerDepth;
+    // Around the strip, which lies along the bottom edge of every screen shape.
+    root->AddComponent<BottomAnchor>()->offset = bannerH / 2;
     return root;
 }
 
@@ -145,6 +150,8 @@ GameObject* BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float
     stripSprite->depth = kBannerDepth + 1;
     strip->AddComponent<BoxCollider>()->size = {bannerW, bannerH, 10};
     strip->AddComponent<Button>()->onClick.push_back([view] { view->BannerClick(); });
+    // Its lower edge on the screen's, as a phone's banner view is; a tall screen leaves no strip below it.
+    strip->AddComponent<BottomAnchor>()->offset = bannerH / 2;
     p.label(strip, "Label", "Ad  ·  Zumlo local ad network", {0, 0, 0}, 20, p.colour("bannerText", {70, 74, 90, 255}),
             kBannerDepth + 2, false);
     strip->SetActive(false);

@@ -2,6 +2,10 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zumlo {
 
@@ -14,7 +18,7 @@ Sprite* MakeBand(SceneContext& ctx, GameObject* parent, const char* name, float 
     band->transform.localPosition = {0, y, 0};
     auto* sprite = band->AddComponent<Sprite>();
     sprite->spriteName = "rect";
-    sprite->width = v.Float(kSection, "bandWidth", 1400, 100, 4000);
+    sprite->width = v.Float(kSection, "bandWidth", 4000, 100, 8000);
     sprite->height = height;
     sprite->depth = v.Int(kSection, "bandDepth", 1, -50, 99);
     sprite->color = Color::From(v.Colour(kSection, "bandColour", {24, 26, 33, 200}));
@@ -44,11 +48,12 @@ void BuildTutorial(SceneContext& ctx) {
     label->depth = v.Int(kSection, "messageDepth", 45, 0, 199);
     label->width = v.Float(kSection, "messageWidth", 460, 50, 2000);
     label->height = v.Float(kSection, "messageHeight", 110, 10, 1000);
+    label->wrap = true;
     const float fadeFrom = v.Float(kSection, "messageFadeFrom", 0, 0, 1);
     label->color = Color{1, 1, 1, fadeFrom};
     auto* fade = labelObj->AddComponent<TweenAlpha>();
     fade->from = fadeFrom;
-    fade->to = v.Float(kSection, "messageFadeTo", 1, 0, 1);
+    fade->to = 1;  // fully opaque once faded in
     fade->duration = 1;
     fade->curve = v.CurveNamed(kSection, "messageFadeCurve", Curves::EaseOut);
     fade->setEnabled(false);
@@ -62,6 +67,34 @@ void BuildTutorial(SceneContext& ctx) {
     tutorial->_welcomeDuration = v.Float(kSection, "welcomeDuration", 2, 0.1f, 10);
     tutorial->_lightText = Color::From(v.Colour(kSection, "lightText", {255, 255, 255, 255}));
     tutorial->_darkText = Color::From(v.Colour(kSection, "darkText", {34, 34, 42, 255}));
+
+    // The arrow of messages 3 and 4: across the empty third slot, at the second pair in the tray.
+    const Color arrowColour = Color::From(v.Colour(kSection, "arrowColour", {255, 214, 90, 255}));
+    const Vec3 from{v.Float(kSection, "arrowFromX", 215, -400, 400), v.Float(kSection, "arrowFromY", -220, -600, 600),
+                    0};
+    const Vec3 to{v.Float(kSection, "arrowToX", 50, -400, 400), v.Float(kSection, "arrowToY", -220, -600, 600), 0};
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float angle = std::atan2(dy, dx) * 180.0f / 3.14159265f;
+    GameObject* arrow = AddObject(ctx.scene, root, "MessageArrow", {0, 0, 0});
+    GameObject* shaft = AddObject(ctx.scene, arrow, "Shaft", {(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, 0});
+    shaft->transform.localEulerAngles = {0, 0, angle};
+    AddSprite(shaft, "rect", std::max(length - 14, 1.0f), 7, arrowColour, label->depth);
+    GameObject* head = AddObject(ctx.scene, arrow, "Head", to);
+    head->transform.localEulerAngles = {0, 0, angle};
+    AddSprite(head, "play", 34, 34, arrowColour, label->depth);
+    arrow->SetActive(false);
+    tutorial->_arrow = arrow;
+
+    // "Skip": straight into a normal game, in the top band where the lesson has nothing to say.
+    GameObject* skip =
+        AddObject(ctx.scene, root, "Skip",
+                  {v.Float(kSection, "skipX", -170, -400, 400), v.Float(kSection, "skipY", 390, -600, 600), -5});
+    const Color skipColour = Color::From(v.Colour(kSection, "skipColour", {60, 64, 80, 255}));
+    AddSprite(skip, "panel", 120, 56, skipColour, label->depth);
+    AddLabel(AddObject(ctx.scene, skip, "Label", {0, 0, 0}), "Skip", 30, Color{1, 1, 1, 1}, label->depth + 1);
+    MakeTappable(skip, 120, 88, skipColour, Color::From(v.Colour(kSection, "skipPressedColour", {90, 94, 110, 255})),
+                 [tutorial] { tutorial->Skip(); });
 
     ctx.named["Tutorial"] = root;
     ctx.named["TutorialTopBG"] = top->gameObject();

@@ -14,6 +14,8 @@ void BuildGameScene(SceneContext& ctx, const std::string& resourcesDir) {
     BuildServices(ctx);
     BuildEngagement(ctx);
     BuildTutorial(ctx);
+    BuildPlayAids(ctx);
+    BuildStatistics(ctx);
     LinkScene(ctx);
 }
 

@@ -18,6 +18,8 @@ void BuildScreens(SceneContext& ctx);     // screens, themes, sound and effects
 void BuildServices(SceneContext& ctx);    // facade, ads, consent
 void BuildEngagement(SceneContext& ctx);  // continue offer, analytics, rating, probe, haptics, leaderboard
 void BuildTutorial(SceneContext& ctx);    // the first-game lesson
+void BuildPlayAids(SceneContext& ctx);    // drop preview, clear texts and flashes
+void BuildStatistics(SceneContext& ctx);  // the statistics kept over finished games, and their panel
 void LinkScene(SceneContext& ctx);        // references between the parts, once all exist
 
 // Each part's links to the others, defined beside its builder; LinkScene calls them in this order.

@@ -14,8 +14,9 @@ class Sprite;
 
 // The small pieces every part of the scene is made of. Positions and sizes are UI local units.
 
-// A sprite or panel big enough to cover any screen shape the camera fit allows.
-inline constexpr float kCoverWidth = 1400, kCoverHeight = 2400;
+// A sprite or panel big enough to cover any screen the camera fit allows, from a window four times as wide as
+// it is high to a phone four times as high as it is wide.
+inline constexpr float kCoverWidth = 4000, kCoverHeight = 2400;
 
 GameObject* AddObject(Scene& scene, GameObject* parent, const std::string& name, Vec3 localPosition);
 Sprite* AddSprite(GameObject* obj, const std::string& spriteName, float width, float height, Color colour, int depth);

@@ -1,6 +1,6 @@
 #include "services/Custom_IDN.h"
 
-#include <charconv>
+#include "platform/core/FloatText.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,11 +31,7 @@ const char* ProgressionStateName(ProgressionState state) {
 namespace {
 
 // The number as the platform's default float text: the shortest text that reads back as the same value.
-std::string floatText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
-}
+std::string floatText(float value) { return ShortestFloatText(value); }
 
 }  // namespace
 
@@ -68,7 +64,7 @@ void Custom_IDN::Start() {
         }
         if (GDPR* g = GDPR::Instance()) g->CheckGDPR();
     } else {
-        Log::Write("Consent screen template missing; no consent decision will be made");
+        Log::Warn("Consent screen template missing; no consent decision will be made");
     }
 
     remoteSubscription_ = RemoteSettings::Completed.Subscribe([](bool reached, bool changed, int response) {

@@ -113,7 +113,7 @@ void GDPR::EnablePopupStart() {
     int consent = PrefKeys::GetGDPRConsent();
     if (consent != PrefKeys::ConsentUnanswered && consent != PrefKeys::ConsentRejected &&
         consent != PrefKeys::ConsentAccepted) {
-        Log::Write("GDPR_Consent holds " + std::to_string(consent) + ", which is no answer; asking again");
+        Log::Warn("GDPR_Consent holds " + std::to_string(consent) + ", which is no answer; asking again");
         consent = PrefKeys::ConsentUnanswered;
     }
     if (consent == PrefKeys::ConsentAccepted)

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"drag 0 6 0\n", false, "line 1: drag"},
                       ScriptCase{"drag 0 0\n", false, "line 1: drag"}, ScriptCase{"drag 0 1 2 nowait\n", true, ""},
                       ScriptCase{"drag 0 1 2 later\n", false, "line 1: drag"},
+                      ScriptCase{"carry 2 5 5\nrelease\n", true, ""}, ScriptCase{"carry 0 1\n", false, "line 1: carry"},
+                      ScriptCase{"carry 0 1 2 nowait\n", false, "line 1: carry"},
                       ScriptCase{"pref Volume loud\n", false, "line 1: pref"},
                       ScriptCase{"pref Volume 99999999999\n", false, "line 1: pref"},
                       ScriptCase{"screenshot\n", false, "line 1: screenshot"},

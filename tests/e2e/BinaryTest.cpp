@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -84,11 +86,14 @@ TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
         {"--headless --seed many", "--seed takes a whole number"},
         {"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
         {"--headless --script " + File("bad.txt", "wait 1\njump 3\n"), "line 2: unknown command 'jump'"},
+        {"--headless --script " + dir.string(), "cannot read the script " + dir.string() + ": it is a folder"},
+        {"--headless --script /dev/zero", "the script /dev/zero is longer than"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(Game(c.args));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "data" / "GamePlay" / "Board.txt"));
 }
@@ -98,6 +103,41 @@ TEST_F(Binary, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--data-dir", "--seed", "--script", "--screenshot", "--dump-state"})
         EXPECT_NE(r.output.find(o), std::string::npos) << o;
+}
+
+TEST_F(Binary, VersionNamesTheBuild) {
+    const Result r = RunCommand(std::string(ZUMLO_BINARY) + " --version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("zumlo ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find_first_of("0123456789"), std::string::npos) << r.output;
+}
+
+TEST_F(Binary, AnOfflineStartIsQuietOnTheConsoleAndEveryLineIsInTheLogFile) {
+    const fs::path log = dir / "data" / "zumlo.log";
+    const Result quiet = RunCommand(Game("--headless --seconds 1"));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    std::ifstream in(log);
+    std::ostringstream first;
+    first << in.rdbuf();
+    for (const char* line : {"\n ======================== Remote updated  =======  \n", "\n   \n",
+                             "\njson: Error: ", "\nTrue =================================== GB\n"})
+        EXPECT_NE(first.str().find(line), std::string::npos) << line << "\n" << first.str();
+
+    const Result verbose = RunCommand(Game("--headless --seconds 1 --verbose"));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("json: Error: "), std::string::npos) << verbose.output;
+    std::ifstream kept(log.string() + ".1");
+    std::ostringstream previous;
+    previous << kept.rdbuf();
+    EXPECT_EQ(previous.str(), first.str());
+
+    // Trouble still reaches the console: a damaged preferences file is one warning.
+    std::ofstream(dir / "data" / "Preferences.json") << "{ not json";
+    const Result damaged = RunCommand(Game("--headless --seconds 1"));
+    ASSERT_EQ(damaged.status, 0) << damaged.output;
+    EXPECT_NE(damaged.output.find("is damaged"), std::string::npos) << damaged.output;
+    EXPECT_EQ(damaged.output.find("json: Error: "), std::string::npos) << damaged.output;
 }
 
 TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
@@ -147,6 +187,31 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     EXPECT_GT(Colours(shot, &w, &h), 8) << r.output;
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
+}
+
+TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) {
+    if (RunCommand("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "xvfb-run or the X utilities are not installed";
+    const std::string script = File("stay.txt", "wait 30\nquit\n");
+    // Looks at the window while the game runs (the icon comes a moment after the window), then closes it.
+    const std::string look =
+        File("look.sh", Game("--script " + script) +
+                            " &\n"
+                            "game=$!\n"
+                            "for i in $(seq 300); do\n"
+                            "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
+                            "  [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon && break\n"
+                            "  sleep 0.1\n"
+                            "done\n"
+                            "xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
+                            "kill $game\n");
+    const Result r = RunCommand(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -s '-screen 0 720x1280x24' sh " +
+        look);
+    EXPECT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" ZUMLO_APP_ID "\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Icon (128 x 128)"), std::string::npos) << r.output;
 }
 
 TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {

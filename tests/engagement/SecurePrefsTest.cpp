@@ -43,6 +43,17 @@ TEST_F(SecurePrefsTest, AValueReadsBackAndATamperedOneGivesTheDefaultWithOneLine
     }
 }
 
+// Digests written by earlier builds must still verify: the words are HMAC-SHA256 itself (computed apart from
+// the game), not whatever the crypto library of the day makes of it.
+TEST_F(SecurePrefsTest, TheDigestWordsAreTheFirst128BitsOfTheHmacSha256) {
+    SecurePrefs::SetKeyForTests(std::vector<unsigned char>(32, 1));
+    SecurePrefs::SetInt("Quillrun_100", 1);
+    const int expected[4] = {1281508514, -1866020110, -1593144008, -298132134};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PlayerPrefs::GetInt(SecurePrefs::DigestKeyFor("Quillrun_100") + std::to_string(i), 0), expected[i])
+            << "word " << i;
+}
+
 TEST_F(SecurePrefsTest, ADigestDoesNotCarryOverToAnotherKeyOrAnotherPrivateKey) {
     SecurePrefs::SetKeyForTests(std::vector<unsigned char>(32, 1));
     SecurePrefs::SetInt("Quillrun_10", 1);

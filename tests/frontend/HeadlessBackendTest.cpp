@@ -61,5 +61,23 @@ TEST(RecordingAudio, ALimitedRecorderKeepsTheLatestSoundsInOrder) {
     for (size_t i = 1; i < played.size(); ++i) EXPECT_EQ(std::stoi(played[i].clip), std::stoi(played[i - 1].clip) + 1);
 }
 
+// A long headless run keeps the latest records, as the window does, instead of every one since the start.
+TEST(HeadlessBackend, RecordsOfSoundsAndVibrationsAreBounded) {
+    double now = 0;
+    HeadlessBackend backend(540, 960, [&now] { return now; });
+    auto clip = std::make_shared<AudioClip>();
+    const size_t many = HeadlessBackend::kMaxRecorded * 3 + 7;
+    for (size_t i = 0; i < many; ++i) {
+        now = static_cast<double>(i);
+        backend.audio().PlayOneShot(clip, 1);
+        backend.haptics().Vibrate(40, 120);
+    }
+    EXPECT_LE(backend.playedSounds().size(), HeadlessBackend::kMaxRecorded);
+    EXPECT_LE(backend.vibrations().size(), HeadlessBackend::kMaxRecorded);
+    EXPECT_GE(backend.vibrations().size(), HeadlessBackend::kMaxRecorded / 2);
+    EXPECT_DOUBLE_EQ(backend.playedSounds().back().time, now);
+    EXPECT_DOUBLE_EQ(backend.vibrations().back().time, now);
+}
+
 }  // namespace
 }  // namespace zumlo

@@ -186,12 +186,20 @@ TEST(Screenshot, FailuresSayWhyAndLeaveTheNextOneWorking) {
     EXPECT_FALSE(backend.SaveScreenshot(testing::SquareAndLabel(), testing::TempPng("empty.png")));
     EXPECT_NE(backend.lastScreenshotError().find("empty"), std::string::npos);
     backend.Resize(64, 32);
-    const std::string path = testing::TempPng("after-failure/nested/shot.png");
+    // A picture never makes folders: a missing one is a failure, and stays missing.
+    const std::string nested = testing::TempPng("after-failure/nested/shot.png");
+    const auto top = std::filesystem::path(nested).parent_path().parent_path();
+    EXPECT_FALSE(backend.SaveScreenshot(testing::SquareAndLabel(), nested));
+    EXPECT_FALSE(std::filesystem::exists(top));
+    // Every byte must reach the file: a full device is a failure, not a picture.
+    EXPECT_FALSE(backend.SaveScreenshot(testing::SquareAndLabel(), "/dev/full"));
+    EXPECT_NE(backend.lastScreenshotError().find("/dev/full"), std::string::npos) << backend.lastScreenshotError();
+    const std::string path = testing::TempPng("after-failure.png");
     EXPECT_TRUE(backend.SaveScreenshot(testing::SquareAndLabel(), path)) << backend.lastScreenshotError();
     EXPECT_TRUE(backend.lastScreenshotError().empty());
     Picture pic(path);
     EXPECT_EQ(pic.width(), 64);
-    std::filesystem::remove_all(std::filesystem::path(path).parent_path().parent_path());
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -112,5 +112,17 @@ TEST_F(TextPage, TextWiderThanItsBoxIsNotCut) {
     EXPECT_GT(span.second, 300);
 }
 
+// A wrapped label breaks between words to stay within its box and grows downwards and upwards instead.
+TEST_F(TextPage, WrappedTextStaysWithinItsBox) {
+    const std::string line = "Make a row or a column add up to 10 -->";
+    Clear();
+    text->Draw(line, 40, true, {255, 255, 255, 255}, kW / 2.0f, kH / 2.0f, 0, TextAlign::Center, 240, true);
+    const auto [lo, hi] = InkSpan(0, kH);
+    EXPECT_GE(lo, kW / 2 - 121);
+    EXPECT_LE(hi, kW / 2 + 121);
+    EXPECT_GT(Ink(0, 0, kW, kH / 2 - 40), 0) << "lines above the middle";
+    EXPECT_GT(Ink(0, kH / 2 + 40, kW, kH), 0) << "and below it";
+}
+
 }  // namespace
 }  // namespace zumlo

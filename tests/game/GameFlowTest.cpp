@@ -253,7 +253,7 @@ TEST_F(GameFlow, TheGameGoesOnWhileSomeShapeFits) {
         if (!k.over) {
             EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 33);
         }
-        EXPECT_TRUE(InputManager::instance->canTakeInput);
+        EXPECT_EQ(InputManager::instance->canTakeInput, !k.over) << "a decided game takes no more shapes";
         r().Wait(2.0f);
     }
 }

@@ -35,7 +35,7 @@ TEST_P(CarryStyle, ShapeFollowsTheFingerAndLandsWhereDropped) {
         EXPECT_NEAR(at.z, -100, 1e-3f);
     }
     r().Release(235, 0);
-    r().Step();
+    r().Wait(0.2f);  // the slide home
     EXPECT_EQ(shape->transform.localPosition, Vec3(0, -220, 0)) << "not over the board: back to the slot";
     for (auto& tile : tiles) EXPECT_EQ(tile->_transformSprite->depth, TileElement::kDepthSprite);
 
@@ -50,7 +50,7 @@ TEST_P(CarryStyle, ShapeFollowsTheFingerAndLandsWhereDropped) {
 INSTANTIATE_TEST_SUITE_P(BothStyles, CarryStyle, ::testing::Values(ControlType::Normal, ControlType::Extensive),
                          [](const auto& info) { return info.param == ControlType::Normal ? "Normal" : "Extensive"; });
 
-// Drops that must send the shape straight back to its slot with the error sound, the board untouched.
+// Drops that must send the shape back to its slot with the error sound, the board untouched.
 TEST_F(PiecesGame, RefusedDropsReturnTheShapeToItsSlot) {
     struct Case {
         const char* name;
@@ -95,7 +95,7 @@ TEST_F(PiecesGame, RefusedDropsReturnTheShapeToItsSlot) {
 
         const Vec3 finger = c.carry(*this);
         r().Release(finger.x, finger.y);
-        r().Step(2);
+        r().Wait(0.2f);  // the slide home
 
         EXPECT_EQ(shape->transform.localPosition, Vec3(-140, -220, 0));
         EXPECT_EQ(Played(sounds().placeError_Clip), errorsBefore + 1);
@@ -103,7 +103,7 @@ TEST_F(PiecesGame, RefusedDropsReturnTheShapeToItsSlot) {
         EXPECT_EQ(dealer().numberTileList.size(), 2u);
         EXPECT_FALSE(Occupied(2, 1));
         EXPECT_FALSE(Occupied(4, 1));
-        r().Wait(0.3f);
+        r().Wait(0.1f);
         EXPECT_NEAR(shape->transform.localScale.x, 0.6f, 1e-4f) << "shrinks back to tray size";
         for (auto& tile : shape->GetComponent<ShapeElement>()->_childs)
             EXPECT_NEAR(tile->transform().localScale.x, 1.0f, 1e-4f);

@@ -100,8 +100,9 @@ TEST(SaveDocument, GoodDocumentsThatLookUnusual) {
          12, 1, 0},
         {"more numbers than tiles", R"({"Score":1,"Grid":[],"ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1,"1":2}}]})", 1,
          0, 1},
-        {"tile values outside the dealer's range", R"({"Score":5,"Grid":[{"x":0,"y":0,"number":0},{"x":0,"y":1,"number":12}],"ShapeArray":[]})",
-         5, 2, 0},
+        {"tile values above the dealer's 6", R"({"Score":5,"Grid":[{"x":0,"y":0,"number":7},{"x":0,"y":1,"number":9}],)"
+         R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":9,"1":1}}]})", 5, 2, 1},
+        {"the highest score", R"({"Score":1000000000,"Grid":[],"ShapeArray":[]})", 1000000000, 0, 0},
         {"extra members", R"({"Score":3,"Grid":[],"ShapeArray":[],"Version":2})", 3, 0, 0},
     };
     for (const auto& c : cases) {
@@ -132,6 +133,16 @@ TEST(SaveDocument, DamagedDocumentsAreRefusedWithAReason) {
         {R"({"Score":"12","Grid":[],"ShapeArray":[]})", "\"Score\" is not a number"},
         {R"({"Score":true,"Grid":[],"ShapeArray":[]})", "\"Score\" is not a number"},
         {R"({"Score":1e40,"Grid":[],"ShapeArray":[]})", "out of range"},
+        // Values no game reaches, which would overflow the score and the line sums once played.
+        {R"({"Score":2147483520,"Grid":[],"ShapeArray":[]})", "not between 0 and 1000000000"},
+        {R"({"Score":1000000064,"Grid":[],"ShapeArray":[]})", "not between 0 and 1000000000"},
+        {R"({"Score":-1,"Grid":[],"ShapeArray":[]})", "not between 0 and 1000000000"},
+        {R"({"Score":0,"Grid":[{"x":0,"y":0,"number":2147483520}],"ShapeArray":[]})", "not one of 1 to 9"},
+        {R"({"Score":0,"Grid":[{"x":0,"y":0,"number":0}],"ShapeArray":[]})", "not one of 1 to 9"},
+        {R"({"Score":0,"Grid":[{"x":0,"y":0,"number":10}],"ShapeArray":[]})", "not one of 1 to 9"},
+        {R"({"Score":0,"Grid":[],"ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":-4}}]})", "not one of 1 to 9"},
+        {R"({"Score":0,"Grid":[],"ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":1,"1":2147483520}}]})",
+         "not one of 1 to 9"},
         {R"({"Score":0,"ShapeArray":[]})", "\"Grid\""},
         {R"({"Score":0,"Grid":{},"ShapeArray":[]})", "\"Grid\" is not an array"},
         {R"({"Score":0,"Grid":[5],"ShapeArray":[]})", "not an object"},

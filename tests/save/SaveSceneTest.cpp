@@ -5,6 +5,7 @@
 #include "presentation/PrefKeys.h"
 #include "game/HUD_Manager.h"
 #include "pieces/TileElement.h"
+#include "pieces/Tutorial_Manager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -146,6 +147,35 @@ TEST_F(SaveScene, ADamagedFileStartsAFreshGameAndIsKeptAside) {
     }
 }
 
+// A score at the ceiling stops there when a saved line of ten clears on resume, and is saved that way; a
+// score beyond any game's reach is a damaged file, not a number to add to.
+TEST_F(SaveScene, TheScoreStopsAtItsCeilingInsteadOfWrapping) {
+    const int nearTop = GameManager::kMaxScore - 5;
+    WriteSaveJson("{\"Score\":" + std::to_string(nearTop) +
+                  R"(,"Grid":[{"x":0,"y":0,"number":4},{"x":0,"y":1,"number":6}],)"
+                  R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1}}]})");
+    Boot();
+    PressPlay();
+    runner->Wait(1.5f);
+    EXPECT_EQ(GameManager::_instance->score, GameManager::kMaxScore);
+    EXPECT_EQ(HUD_Manager::_instance->_scoreLable->text, std::to_string(GameManager::kMaxScore));
+    auto saved = SaveManager::ReadSavedGame(6);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Score, GameManager::kMaxScore);
+    ASSERT_TRUE(runner->Drag(0, 3, 3));
+    EXPECT_EQ(GameManager::_instance->score, GameManager::kMaxScore);
+
+    runner.reset();
+    WriteSaveJson(R"({"Score":2147483520,"Grid":[{"x":0,"y":0,"number":4},{"x":0,"y":1,"number":6}],)"
+                  R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1}}]})");
+    Log::Clear();
+    Boot();
+    PressPlay();
+    EXPECT_EQ(GameManager::_instance->score, 0);
+    EXPECT_EQ(TilesOnBoard(), 0);
+    EXPECT_EQ(LogLinesWith("not between 0 and"), 1);
+}
+
 TEST_F(SaveScene, ASecondDamagedFileDoesNotOverwriteTheFirstOneKept) {
     WriteText(SavePath(), "first?");
     WriteText(SavePath() + ".damaged", "kept earlier");
@@ -208,6 +238,7 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
     ASSERT_TRUE(runner->Tap("Pause"));
     runner->Wait(0.6f);
     ASSERT_TRUE(runner->Tap("Restart"));
+    ASSERT_TRUE(runner->Tap("Yes")) << "a game with a tile placed asks first";
     runner->Wait(1.0f);
     EXPECT_EQ(TilesOnBoard(), 0);
     auto saved = SaveManager::ReadSavedGame(6);
@@ -235,14 +266,29 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
 }
 
 TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
-    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots"})");
+    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":)");
     RunnerOptions options;
     options.tutorialDone = false;
     Boot(options);
     EXPECT_EQ(PrefKeys::GetVolume(), 1);
     EXPECT_EQ(PrefKeys::GetBestScore(), 0);
-    EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":"lots"})");
+    EXPECT_EQ(ReadText(dataDir + "/Preferences.json.damaged"), R"({"Volume":0,"BestScore":)");
     EXPECT_EQ(LogLinesWith("preferences file"), 1);
+}
+
+TEST_F(SaveScene, OneBadPreferenceValueLeavesTheOthersInPlay) {
+    WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots","Tutorial":1})");
+    RunnerOptions options;
+    options.tutorialDone = false;
+    Boot(options);
+    EXPECT_EQ(PrefKeys::GetVolume(), 0);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 0);
+    EXPECT_EQ(PrefKeys::GetTutorial(), 1);
+    EXPECT_FALSE(Files::Exists(dataDir + "/Preferences.json.damaged"));
+    EXPECT_EQ(LogLinesWith("preferences file"), 1);
+    PressPlay();
+    EXPECT_FALSE(Tutorial_Manager::_instance && Tutorial_Manager::_instance->IsRunning())
+        << "the lesson's flag was kept";
 }
 
 }  // namespace

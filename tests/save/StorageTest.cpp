@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "SaveFixture.h"
 #include "presentation/PrefKeys.h"
@@ -122,16 +125,9 @@ TEST_F(DataFolder, AFailedWriteKeepsThePreviousFile) {
     }
 }
 
-TEST_F(DataFolder, ADamagedPreferenceFileGivesEveryKeyItsDefault) {
+TEST_F(DataFolder, APreferenceFileThatIsNotAJsonObjectGivesEveryKeyItsDefault) {
     const std::string path = dir + "/Preferences.json";
-    const std::vector<std::string> damaged = {
-        "not json",
-        "[1,2]",
-        R"({"Volume":"0"})",
-        R"({"Volume":0.5})",
-        R"({"BestScore":99999999999})",
-        R"({"Volume":0,)",
-    };
+    const std::vector<std::string> damaged = {"not json", "[1,2]", R"({"Volume":0,)", "", "\"Volume\""};
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);
         std::filesystem::remove(path + ".damaged");
@@ -147,6 +143,50 @@ TEST_F(DataFolder, ADamagedPreferenceFileGivesEveryKeyItsDefault) {
         PrefKeys::Set(PrefKeys::Haptic, 0);
         PlayerPrefs::Open(path);
         EXPECT_EQ(PrefKeys::GetHaptic(), 0);
+    }
+}
+
+// One value that cannot be read costs only its own key: the best score, the lesson's flag, the consent answer
+// and the sound settings beside it are kept, and the value itself stays in the file until its key is set.
+TEST_F(DataFolder, OneUnreadableValueFallsBackAlone) {
+    const std::string path = dir + "/Preferences.json";
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"BestScore", "1.5"},         {"BestScore", "1e23"},      {"Volume", "\"x\""},
+        {"BestScore", "99999999999"}, {"BestScore", "-2147483649"}, {"BestScore", "18446744073709551615"},
+        {"Volume", "0.5"},            {"Haptic", "null"},          {"Haptic", "true"},
+        {"CurrentTheme", "[3]"},      {"CurrentTheme", "{\"a\":1}"},
+    };
+    const std::map<std::string, int> kept = {{"BestScore", 5000}, {"Volume", 0},        {"Haptic", 0},
+                                             {"Tutorial", 1},     {"GDPR_Consent", 2}, {"CurrentTheme", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        std::filesystem::remove(path + ".damaged");
+        std::string text = "{";
+        for (const auto& [k, v] : kept)
+            text += (text.size() > 1 ? "," : "") + ("\"" + k + "\":") + (k == c.key ? c.value : std::to_string(v));
+        text += "}";
+        WriteText(path, text);
+        Log::Clear();
+        PlayerPrefs::Open(path);
+        EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+        for (const auto& [k, v] : kept)
+            if (k != c.key) {
+                EXPECT_EQ(PlayerPrefs::GetInt(k, -7), v) << k;
+            }
+        EXPECT_EQ(LogLinesWith("\"" + std::string(c.key) + "\""), 1);
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_FALSE(Files::Exists(path + ".damaged"));
+
+        // Another key's write keeps the unreadable value as it was; setting its own key replaces it.
+        PlayerPrefs::SetInt("ReviewPopupOpen", 1);
+        auto doc = nlohmann::json::parse(ReadText(path));
+        EXPECT_EQ(doc[c.key], nlohmann::json::parse(c.value));
+        PlayerPrefs::SetInt(c.key, 3);
+        PlayerPrefs::Open(path);
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -7), 3);
     }
 }
 

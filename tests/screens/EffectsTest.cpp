@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "Helpers.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Camera.h"
@@ -72,17 +76,55 @@ TEST(CameraFit, SizeFollowsTheScreenShape) {
     EXPECT_EQ(ScaleCamera::SizeFor(1080, 1920), expected);
 }
 
-TEST(CameraFit, AppliedOnceAtStartUp) {
+TEST(CameraFit, TheWholePortraitFrameStaysInView) {
+    struct Case {
+        int w, h;
+    };
+    const float perUnit = 2 * UIRoot::kUnitsPerWorld;
+    for (Case c : std::vector<Case>{{540, 960},
+                                    {1080, 1920},
+                                    {390, 844},
+                                    {360, 800},
+                                    {1080, 2340},
+                                    {1080, 2400},
+                                    {1440, 3200},
+                                    {320, 480},
+                                    {1536, 2048},
+                                    {1000, 1000},
+                                    {1280, 720},
+                                    {400, 900},
+                                    {2560, 720}}) {
+        const float size = ScaleCamera::FittedSizeFor(c.w, c.h);
+        const float viewHeight = size * perUnit;
+        const float viewWidth = viewHeight * static_cast<float>(c.w) / static_cast<float>(c.h);
+        EXPECT_GE(viewHeight, ScaleCamera::kLayoutHeight - 1e-3f) << c.w << "x" << c.h;
+        EXPECT_GE(viewWidth, ScaleCamera::kLayoutWidth - 1e-3f) << c.w << "x" << c.h;
+        // Never a smaller picture than the fitted line gives, and where that line shows the whole frame it
+        // holds unchanged: a 9:16 phone.
+        EXPECT_GE(size, ScaleCamera::SizeFor(c.w, c.h)) << c.w << "x" << c.h;
+        // Tight on one side: the frame fills the screen's width or its height.
+        EXPECT_TRUE(std::fabs(viewHeight - ScaleCamera::kLayoutHeight) < 1 ||
+                    std::fabs(viewWidth - ScaleCamera::kLayoutWidth) < 1 || size == ScaleCamera::SizeFor(c.w, c.h))
+            << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(ScaleCamera::FittedSizeFor(1080, 1920), ScaleCamera::SizeFor(1080, 1920));
+    EXPECT_EQ(ScaleCamera::FittedSizeFor(540, 960), ScaleCamera::SizeFor(540, 960));
+}
+
+TEST(CameraFit, FollowsTheWindowWhenItIsResized) {
     RunnerOptions o = Options();
     o.width = 1080;
     o.height = 2340;
     GameRunner r(o);
     r.Step(2);
     ASSERT_NE(Camera::main(), nullptr);
-    EXPECT_NEAR(Camera::main()->orthographicSize, 1.3396f, 1e-4f);
-    r.backend().Resize(1536, 2048);
-    r.Step(3);
-    EXPECT_NEAR(Camera::main()->orthographicSize, 1.3396f, 1e-4f);
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, ScaleCamera::FittedSizeFor(1080, 2340));
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{400, 900}, {1280, 720}, {540, 960}}) {
+        r.backend().Resize(w, h);
+        r.Step(2);
+        EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, ScaleCamera::FittedSizeFor(w, h)) << w << "x" << h;
+    }
+    EXPECT_NEAR(Camera::main()->orthographicSize, 1.2283f, 1e-4f);
 }
 
 TEST(Celebration, CannonsStartEverySystemAndBurstUpwards) {

@@ -194,6 +194,7 @@ TEST_F(Screens, RestartDeletesTheSaveFirstAndDealsAFreshGame) {
     WriteSave(500);
     OpenPause();
     ASSERT_TRUE(r->Tap("Restart"));
+    ASSERT_TRUE(r->Tap("Yes"));
     EXPECT_EQ(GameManager::_instance->score, 0);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(GridManager::GridArray[row][col]->HasChild());
@@ -337,6 +338,7 @@ TEST_F(Screens, TutorialReplayDiscardsTheSavedGame) {
     ASSERT_TRUE(r->Tap("Settings"));
     const size_t v = vibrations();
     ASSERT_TRUE(r->Tap("Tutorial"));
+    ASSERT_TRUE(r->Tap("Yes"));
     EXPECT_GT(vibrations(), v);
     EXPECT_FALSE(Shown(settings));
     EXPECT_FALSE(Shown(menu));
@@ -346,6 +348,78 @@ TEST_F(Screens, TutorialReplayDiscardsTheSavedGame) {
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(GridManager::GridArray[row][col]->HasChild());
     EXPECT_FALSE(SaveExists());
+}
+
+// "Restart" and "How to play" throw the game in progress away: with a tile placed they ask first, and "No"
+// keeps the game as it was; with nothing to lose they go on at once.
+TEST_F(Screens, DestructivePressesAskFirst) {
+    struct Way {
+        const char* name;
+        std::vector<const char*> to;  // taps that lead to the screen with the button
+        const char* button;
+        bool onPause;  // else on the settings screen
+    };
+    const Way ways[] = {{"restart", {"Pause"}, "Restart", true},
+                        {"how to play", {"Pause", "Home", "Settings"}, "Tutorial", false}};
+    for (const Way& way : ways) {
+        for (bool progress : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (progress ? " with a tile placed" : " on a fresh deal"));
+            Start();
+            StartGame();
+            if (progress) {
+                ASSERT_TRUE(r->Drag(0, 0, 0));
+                r->Wait(1.5f);
+            }
+            const int score = GameManager::_instance->score;
+            ASSERT_EQ(score > 0, progress);
+            GameObject* box = r->ctx().Named("ConfirmBox");
+            auto screen = [&] { return way.onPause ? pause : settings; };
+            ASSERT_NE(box, nullptr);
+            auto walk = [&] {
+                for (const char* tap : way.to) {
+                    ASSERT_TRUE(r->Tap(tap)) << tap;
+                    r->Wait(0.6f);
+                }
+            };
+            walk();
+            ASSERT_TRUE(r->Tap(way.button));
+            r->Step();
+            if (!progress) {
+                EXPECT_FALSE(Shown(box));
+                r->Wait(0.6f);
+                EXPECT_FALSE(Shown(screen())) << "gone on at once";
+                EXPECT_FALSE(Shown(box));
+                continue;
+            }
+            ASSERT_TRUE(Shown(box));
+            std::string asked;
+            for (Label* l : box->GetComponentsInChildren<Label>()) asked += l->text + "|";
+            EXPECT_EQ(asked, "Start over?|This game will be lost.|No|Yes|");
+            EXPECT_TRUE(Shown(screen()));
+            EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), score);
+            // The buttons under the box are out of reach while it asks.
+            r->Tap(way.button);
+            r->Step();
+            EXPECT_TRUE(Shown(box));
+            EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), score);
+
+            ASSERT_TRUE(r->Tap("No"));
+            r->Wait(0.6f);
+            EXPECT_FALSE(Shown(box));
+            EXPECT_TRUE(Shown(screen()));
+            EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), score) << "the game is kept";
+            EXPECT_EQ(GameManager::_instance->score, score);
+
+            ASSERT_TRUE(r->Tap(way.button));
+            r->Step();
+            ASSERT_TRUE(r->Tap("Yes"));
+            r->Wait(0.6f);
+            EXPECT_FALSE(Shown(box));
+            EXPECT_FALSE(Shown(screen()));
+            EXPECT_EQ(GameManager::_instance->score, 0);
+            EXPECT_NE(SaveManager::ReadSavedScore().value_or(0), score);
+        }
+    }
 }
 
 TEST_F(Screens, GameOverScreenResults) {

@@ -131,6 +131,7 @@ TEST_F(Sound, MutedThroughThePauseScreenWholeGameIsSilent) {
     ASSERT_TRUE(r->Tap("Pause"));
     r->Wait(0.6f);
     ASSERT_TRUE(r->Tap("Restart"));
+    ASSERT_TRUE(r->Tap("Yes"));
     r->Wait(1);
     EXPECT_TRUE(ClipsSince(*r, from).empty());
 }

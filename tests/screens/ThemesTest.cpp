@@ -13,6 +13,7 @@
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
 #include "scene/SceneValues.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 namespace {
@@ -181,6 +182,45 @@ TEST(Themes, TranslucentBackgroundsAlwaysHaveAlpha200AndTheHeartOneColour) {
     EXPECT_EQ(Rgba(h->_HeartBorder->color), h->_tileColors[14]);
     ASSERT_NE(h->_scoreLabel, nullptr);
     EXPECT_EQ(Rgba(h->_scoreLabel->color), h->_tileColors[14]);
+}
+
+// The backings of the in-game best score and pause button, and the banner's frame, are the board's colour
+// and what the first two carry the tiles' colour, in every theme of the cycle; a press of the pause button
+// leaves its icon so.
+TEST(Themes, HudBackingsAndTheirIconsFollowTheTheme) {
+    GameRunner r(Options());
+    r.Wait(3.5f);  // the banner is up
+    GameObject* border = Custom_IDN::Instance()->BorderBannerObj.get();
+    ASSERT_NE(border, nullptr);
+    const Sprite* frame = border->GetComponent<Sprite>();
+    Color_Handler* h = Color_Handler::_instance;
+    GameObject* best = r.ctx().hud->FindChild("BestScore");
+    GameObject* pause = r.ctx().hud->FindChild("Pause");
+    ASSERT_TRUE(best && pause);
+    const Sprite* bestBacking = best->FindChild("BestPill")->GetComponent<Sprite>();
+    const Sprite* pauseBacking = pause->FindChild("PausePill")->GetComponent<Sprite>();
+    const Label* bestText = best->FindChild("BestScoreLabel")->GetComponent<Label>();
+    const Sprite* pauseIcon = pause->GetComponent<Sprite>();
+    ASSERT_TRUE(r.Tap("Play"));
+    r.Wait(1);
+    for (size_t i = 0; i < Color_Handler::ThemeCycle().size(); ++i) {
+        h->ChangeTheme();
+        const int n = PrefKeys::GetCurrentTheme();
+        SCOPED_TRACE("theme " + std::to_string(n));
+        if (i % 3 == 0) {
+            ASSERT_TRUE(r.Tap("Pause"));
+            r.Wait(0.1f);
+            ASSERT_TRUE(r.Tap("Resume"));
+            r.Wait(0.6f);
+        }
+        const Color32 grid = h->_gridColors[n], tile = h->_tileColors[n];
+        EXPECT_EQ(Rgba(bestBacking->color), grid);
+        EXPECT_EQ(Rgba(pauseBacking->color), grid);
+        EXPECT_EQ(Rgba(bestText->color), tile);
+        EXPECT_EQ(Rgba(pauseIcon->color), tile);
+        EXPECT_EQ(Rgba(frame->color), grid);
+        EXPECT_GE(Contrast(tile, grid), 3.0);
+    }
 }
 
 TEST(Themes, SettingsBackgroundKeepsItsOwnColour) {

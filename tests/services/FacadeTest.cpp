@@ -131,7 +131,9 @@ TEST(Banner, OnePerRunThoughConsentIsAppliedTwice) {
     EXPECT_TRUE(AdScreen::Instance()->bannerStrip->activeInHierarchy());
     GameObject* border = Custom_IDN::Instance()->BorderBannerObj.get();
     ASSERT_TRUE(border);
-    EXPECT_EQ(border->transform.localPosition.y, -415);
+    // Along the bottom edge of the 540x960 screen, with the strip.
+    EXPECT_NEAR(border->transform.localPosition.y, -415, 0.5f);
+    EXPECT_EQ(border->transform.localPosition.y, AdScreen::Instance()->bannerStrip->transform.localPosition.y);
 
     Custom_IDN::DestroyBanner();
     run.r().Step(2);

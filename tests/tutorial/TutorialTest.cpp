@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,7 +208,7 @@ TEST_F(Lesson, AFullRunClearsRowTwoAndHandsOverToANormalGame) {
     ASSERT_GE(seen.size(), 4u);
     const size_t g = seen.size() - 3;
     EXPECT_EQ(seen[g].text, "Great!");
-    EXPECT_EQ(seen[g + 1].text, "Your goal is to \nzumlo horizontally \nor vertically. -->");
+    EXPECT_EQ(seen[g + 1].text, "Make a row or a column add up to 10 -->");
     EXPECT_EQ(seen[g + 2].text, "Now, Try to zumlo. -->");
     EXPECT_NEAR(seen[g + 1].at - seen[g].at, 2.0f, 0.05f);
     EXPECT_NEAR(seen[g + 2].at - seen[g + 1].at, 5.0f, 0.05f);
@@ -278,6 +279,7 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     ASSERT_TRUE(r().Tap("Settings"));
     r().Wait(0.6f);
     ASSERT_TRUE(r().Tap("Tutorial"));
+    ASSERT_TRUE(r().Tap("Yes")) << "the finished lesson left a game with points";
     r().Step(2);
 
     EXPECT_FALSE(Files::Exists(r().dataDir() + "/GamePlay/Board.txt")) << "the game in progress is gone";
@@ -302,13 +304,33 @@ TEST_F(Lesson, AReplayFromTheSettingsScreenDiscardsTheGameAndStartsAgain) {
     EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
 }
 
+// A lesson left in its first step hands the board back; the lesson replayed later from the settings
+// screen dims it again and opens only the first pair's cells.
+TEST_F(Lesson, AReplayAfterALessonLeftInItsFirstStepDimsTheBoardAgain) {
+    WaitForHint(0);
+    for (const char* button : {"Pause", "Home", "Play", "Pause", "Home", "Settings", "Tutorial"}) {
+        ASSERT_TRUE(r().Tap(button)) << button;
+        r().Wait(0.6f);
+    }
+    ASSERT_TRUE(lesson().IsRunning());
+    TouchAndLift();
+    WaitForHint(0);
+    EXPECT_EQ(OpenCells(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
+    r().Drag(0, 4, 3);
+    r().Wait(0.5f);
+    EXPECT_EQ(TilesOnBoard(), 0) << "the first pair lands only on its two cells";
+    ASSERT_TRUE(r().Drag(0, 2, 0));
+    EXPECT_EQ(TileAt(2, 0), 3);
+    EXPECT_EQ(TileAt(2, 1), 4);
+}
+
 // Leaving the lesson for a normal game (restart from the pause screen, or home and play) hands over a board
 // that is fully open and lit, and no lesson message turns up in the new game.
 TEST_F(Lesson, ANormalGameStartedDuringTheLessonGetsTheWholeBoard) {
     struct Way {
         const char* name;
         std::vector<const char*> taps;
-    } ways[] = {{"restart", {"Pause", "Restart"}}, {"home and play", {"Pause", "Home", "Play"}}};
+    } ways[] = {{"restart", {"Pause", "Restart", "Yes"}}, {"home and play", {"Pause", "Home", "Play"}}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         runner.reset();

@@ -47,7 +47,7 @@ void Scheduler::Run(double now, int64_t frame) {
         const InvokeMap* table = c->invokables();
         auto fn = table ? table->find(e.name) : InvokeMap::const_iterator{};
         if (!table || fn == table->end()) {
-            Log::Write("delayed call '" + e.name + "' is not an operation of this component");
+            Log::Warn("delayed call '" + e.name + "' is not an operation of this component");
             continue;
         }
         fn->second(c);

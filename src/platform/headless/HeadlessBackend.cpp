@@ -31,11 +31,17 @@ void RecordingAudio::StopMusic() { musicPlaying_ = false; }
 void RecordingAudio::PauseMusic() { musicPlaying_ = false; }
 
 void RecordingHaptics::Vibrate(int milliseconds, int amplitude) {
+    if (limit_ > 0 && vibrations_.size() >= limit_)
+        vibrations_.erase(vibrations_.begin(),
+                          vibrations_.begin() + static_cast<long>(vibrations_.size() - limit_ / 2));
     vibrations_.push_back({milliseconds, amplitude, clock_()});
 }
 
 HeadlessBackend::HeadlessBackend(int width, int height, std::function<double()> clock)
-    : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {}
+    : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {
+    audio_.SetLimit(kMaxRecorded);
+    haptics_.SetLimit(kMaxRecorded);
+}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
@@ -57,7 +63,7 @@ bool HeadlessBackend::SaveScreenshot(const DrawList& frame, const std::string& p
     if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>();
     screenshotError_.clear();
     if (!offscreen_->SavePng(frame, width_, height_, pngPath, &screenshotError_)) {
-        Log::Write("Screenshot failed: " + screenshotError_);
+        Log::Warn("Screenshot failed: " + screenshotError_);
         return false;
     }
     return true;

@@ -56,10 +56,13 @@ public:
 
     const std::vector<Vibration>& vibrations() const { return vibrations_; }
     void ClearVibrations() { vibrations_.clear(); }
+    // Keep at most about this many of the latest vibrations (0: all).
+    void SetLimit(size_t maxVibrations) { limit_ = maxVibrations; }
 
 private:
     std::function<double()> clock_;
     std::vector<Vibration> vibrations_;
+    size_t limit_ = 0;
 };
 
 // No window and no sound card: a fixed 1/60 s per frame as fast as the CPU allows, input from a queue,
@@ -68,6 +71,9 @@ class HeadlessBackend : public Backend {
 public:
     using PlayedSound = RecordingAudio::PlayedSound;
     using Vibration = RecordingHaptics::Vibration;
+    // How many of the latest sounds and of the latest vibrations a run keeps, as the window does: a long
+    // headless run must not grow without bound.
+    static constexpr size_t kMaxRecorded = 4096;
 
     // `clock` stamps recorded sounds and vibrations; by default the game clock (Time::timeAsDouble).
     explicit HeadlessBackend(int width = 540, int height = 960, std::function<double()> clock = {});

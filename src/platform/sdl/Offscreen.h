@@ -24,7 +24,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes an ARGB8888 surface as PNG, creating the file's folder when missing.
+// Writes an ARGB8888 surface as PNG. The file's folder must exist: a picture never makes folders.
 bool WriteSurfacePng(void* sdlSurface, const std::string& path, std::string* error);
 
 }  // namespace zumlo

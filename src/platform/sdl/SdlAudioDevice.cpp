@@ -137,7 +137,7 @@ SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
     }
     if (!s.open) {
         if (s.error.empty()) s.error = "unknown error";
-        Log::Write("Sound off: " + s.error);
+        Log::Warn("Sound off: " + s.error);
     }
 }
 

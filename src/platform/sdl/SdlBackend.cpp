@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,22 @@ sdl::RendererChoice OpenRendererFor(SDL_Window* window, Uint32 vsync, SDL_Render
     return choice;
 }
 
+void SetWindowIcon(SDL_Window* window, const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
+    if (file && !icon) {
+        SDL_RWseek(file, 0, RW_SEEK_SET);
+        icon = IMG_Load_RW(file, 0);
+    }
+    if (file) SDL_RWclose(file);
+    if (!icon) {
+        Log::Write("No window icon: " + path + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string* error) {
@@ -158,13 +175,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     // (which, on a machine without a GPU, pulls in a whole software GL). SDL_FRAMEBUFFER_ACCELERATION in the
     // environment still chooses otherwise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!options.appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video is not available");
     auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
 
     SdlBackendOptions opts = options;
     if (opts.width <= 0 || opts.height <= 0 || opts.width > 16384 || opts.height > 16384) {
-        Log::Write("Window size " + std::to_string(opts.width) + "x" + std::to_string(opts.height) +
-                   " is not usable; using 540x960");
+        Log::Warn("Window size " + std::to_string(opts.width) + "x" + std::to_string(opts.height) +
+                  " is not usable; using 540x960");
         opts.width = 540;
         opts.height = 960;
     }
@@ -183,6 +204,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                      opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!state->window) return fail("SDL could not create the window");
     SDL_SetWindowMinimumSize(state->window, 90, 160);
+    if (!opts.icon.empty()) SetWindowIcon(state->window, opts.icon);
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const sdl::RendererChoice choice = OpenRendererFor(state->window, vsync, state->renderer);
@@ -312,7 +334,7 @@ bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPat
     if (!s.offscreen) s.offscreen = std::make_unique<OffscreenRenderer>();
     std::string error;
     if (!s.offscreen->SavePng(frame, screenWidth(), screenHeight(), pngPath, &error)) {
-        Log::Write("Screenshot failed: " + error);
+        Log::Warn("Screenshot failed: " + error);
         return false;
     }
     return true;
@@ -321,16 +343,16 @@ bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPat
 void SdlBackend::OpenURL(const std::string& asked) {
     const std::string url = sdl::DesktopLink(asked);
     if (!sdl::IsOpenableURL(url)) {
-        Log::Write("Refused to open link: " + sdl::LoggableURL(asked));
+        Log::Warn("Refused to open link: " + sdl::LoggableURL(asked));
         return;
     }
     state_->lastURL = url;
     Log::Write("Open URL " + url);
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Write(std::string("Cannot open link: ") + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warn(std::string("Cannot open link: ") + SDL_GetError());
 }
 
 void SdlBackend::SetClipboardText(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Write(std::string("Clipboard unavailable: ") + SDL_GetError());
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warn(std::string("Clipboard unavailable: ") + SDL_GetError());
 }
 
 }  // namespace zumlo

@@ -11,6 +11,8 @@ namespace zumlo {
 struct SdlBackendOptions {
     int width = 540, height = 960;  // window size in window coordinates
     std::string title = "Zumlo";
+    std::string icon;   // picture file (SVG or PNG) for the window's icon; "" = none
+    std::string appId;  // the desktop entry's name, which launchers match the window to; "" = the binary's
     bool vsync = false;
 };
 

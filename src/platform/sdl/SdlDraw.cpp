@@ -84,7 +84,7 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
         }
         if (item.kind == DrawItem::Kind::Label) {
             text_.Draw(item.text, item.fontSize * ppu, item.bold, ToSdl(item.color), place.cx, place.cy, item.angle,
-                       ToSdl(item.align), std::fabs(item.width) * ppu);
+                       ToSdl(item.align), std::fabs(item.width) * ppu, item.wrap);
             continue;
         }
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;

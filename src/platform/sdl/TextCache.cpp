@@ -1,6 +1,8 @@
 #include "platform/sdl/TextCache.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@ namespace zumlo::sdl {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string MatchFont(const char* pattern) {
     std::string path;
     if (!FcInit()) return path;
@@ -28,21 +31,24 @@ std::string MatchFont(const char* pattern) {
     FcPatternDestroy(pat);
     return path;
 }
+#endif
 
 constexpr int kMaxPixelSize = 600;
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__  // the web build ships its fonts (platform/web/WebFonts.cpp)
 std::string FontPath(bool bold) {
     static const std::string boldPath = MatchFont("DejaVu Sans:bold");
     static const std::string regularPath = MatchFont("DejaVu Sans");
     return bold ? boldPath : regularPath;
 }
+#endif
 
 TextCache::TextCache(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
     ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) Log::Write(std::string("Text disabled: ") + TTF_GetError());
+    if (!ttfReady_) Log::Warn(std::string("Text disabled: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -58,7 +64,7 @@ TTF_Font* TextCache::Font(bool bold, int size) {
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
     if (!font) {
         if (!reportedNoFont_) {
-            Log::Write("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
+            Log::Warn("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
             reportedNoFont_ = true;
         }
         return nullptr;
@@ -68,14 +74,15 @@ TTF_Font* TextCache::Font(bool bold, int size) {
     return fonts_.Insert(key, FontPtr(font), 1).get();
 }
 
-TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align) {
-    const bool lines = text.find('\n') != std::string::npos;
+TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels) {
+    const bool lines = text.find('\n') != std::string::npos || wrapPixels > 0;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(size);
     key += bold ? 'b' : 'r';
     // A single line looks the same whatever the alignment; only several lines line up differently.
     if (lines) key += align == TextAlign::Left ? 'L' : align == TextAlign::Right ? 'R' : 'C';
+    if (wrapPixels > 0) key += 'w' + std::to_string(wrapPixels);
     if (Entry* e = textures_.Find(key)) return e;
     TTF_Font* font = Font(bold, size);
     if (!font) return nullptr;
@@ -85,7 +92,8 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+        surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapPixels, 0)));
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
@@ -103,15 +111,17 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
 }
 
 void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
-                     float angleDegrees, TextAlign align, float boxWidth) {
+                     float angleDegrees, TextAlign align, float boxWidth, bool wrap) {
     if (!ttfReady_ || text.empty() || color.a == 0 || !(pixelSize >= 1.0f)) return;
     if (text.find_first_not_of(" \n") == std::string::npos) return;
     // Rendered at a whole pixel size and scaled by the remainder, so a label that grows in a tween
     // moves smoothly instead of in one-pixel steps.
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
-    Entry* e = Texture(text, size, bold, align);
-    if (!e) return;
     const float scale = pixelSize / static_cast<float>(size);
+    // The box is in drawn pixels; the text is rendered at `size` and scaled, so it wraps at the unscaled width.
+    const int wrapPixels = wrap && boxWidth > 0 ? std::max(1, static_cast<int>(std::fabs(boxWidth) / scale)) : 0;
+    Entry* e = Texture(text, size, bold, align, wrapPixels);
+    if (!e) return;
     const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
     if (align != TextAlign::Center) {
         // Slide the text along the label's own x axis (turned with it) to the box's edge.

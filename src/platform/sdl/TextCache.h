@@ -36,9 +36,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Centred on (cx, cy) in screen pixels; "\n" starts a new centred line.
-    // `boxWidth` (pixels) is the label's box for Left and Right; text longer than the box is not cut.
+    // `boxWidth` (pixels) is the label's box for Left and Right; text longer than the box is not cut unless
+    // `wrap` asks for lines broken between words to fit it.
     void Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
-              float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0);
+              float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0, bool wrap = false);
 
     size_t cachedTextures() const { return textures_.size(); }
 
@@ -48,7 +49,7 @@ private:
         int width = 0, height = 0;
     };
     TTF_Font* Font(bool bold, int size);
-    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align);
+    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;

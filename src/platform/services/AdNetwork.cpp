@@ -35,8 +35,8 @@ void readNumber(const nlohmann::json& obj, const char* key, float lo, float hi, 
             return;
         }
     }
-    Log::Write("Ad network settings " + where + "." + key + " is not a number from " + std::to_string(lo) + " to " +
-               std::to_string(hi) + " (" + it->dump() + "); using " + std::to_string(value));
+    Log::Warn("Ad network settings " + where + "." + key + " is not a number from " + std::to_string(lo) + " to " +
+              std::to_string(hi) + " (" + it->dump() + "); using " + std::to_string(value));
 }
 
 void readText(const nlohmann::json& obj, const char* key, std::string& value, const std::string& where) {
@@ -46,8 +46,8 @@ void readText(const nlohmann::json& obj, const char* key, std::string& value, co
         value = it->get<std::string>();
         return;
     }
-    Log::Write("Ad network settings " + where + "." + key + " is not a text (" + it->dump() + "); using \"" + value +
-               "\"");
+    Log::Warn("Ad network settings " + where + "." + key + " is not a text (" + it->dump() + "); using \"" + value +
+              "\"");
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ NetworkSettings NetworkSettings::Parse(const std::string& text, const std::strin
     NetworkSettings s;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Write("Ad network settings " + origin + " are not a JSON object; using the defaults");
+        Log::Warn("Ad network settings " + origin + " are not a JSON object; using the defaults");
         return s;
     }
     constexpr float kLongest = 3600;
@@ -85,7 +85,7 @@ NetworkSettings NetworkSettings::Parse(const std::string& text, const std::strin
         if (it == doc.end()) continue;
         const std::string where = origin + " " + formatKey(f);
         if (!it->is_object()) {
-            Log::Write("Ad network settings " + where + " is not an object; using the defaults");
+            Log::Warn("Ad network settings " + where + " is not an object; using the defaults");
             continue;
         }
         FormatBehaviour& b = f == AdFormat::Banner         ? s.banner

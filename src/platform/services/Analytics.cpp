@@ -1,6 +1,5 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,14 +25,13 @@ void AnalyticsLog::Append(const std::string& file, const std::string& service, c
     nlohmann::json line = {{"service", service},         {"kind", kind}, {"name", name}, {"status", status},
                            {"time", Time::timeAsDouble}, {"seq", ++seq}};
     if (!Files::DirectoryExists(Folder()) && !Files::CreateDirectory(Folder())) {
-        Log::Write("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");
+        Log::Warn("analytics: cannot create " + Folder() + "; event " + kind + " " + name + " dropped");
         return;
     }
-    std::ofstream out(file, std::ios::app | std::ios::binary);
     // Names come from the game, but a broken UTF-8 byte must not lose the event.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) Log::Write("analytics: cannot write " + file + "; event " + kind + " " + name + " dropped");
+    std::string error;
+    if (!Files::Append(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
+        Log::Warn("analytics: cannot write " + file + " (" + error + "); event " + kind + " " + name + " dropped");
 }
 
 // ---- progression service ----

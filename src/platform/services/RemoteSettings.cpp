@@ -16,7 +16,7 @@ bool isAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rf
 bool RemoteSettings::Apply(const std::string& text, const std::string& origin, bool* changed) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Write("Remote settings from " + origin + " are not a JSON object; keeping the values held");
+        Log::Warn("Remote settings from " + origin + " are not a JSON object; keeping the values held");
         return false;
     }
     if (changed) *changed = doc != values_;
@@ -73,8 +73,8 @@ bool RemoteSettings::GetBool(const std::string& key, bool defaultValue) {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (it->is_boolean()) return it->get<bool>();
-    Log::Write("Remote setting \"" + key + "\" is not true or false (" + it->dump() + "); using " +
-               (defaultValue ? "true" : "false"));
+    Log::Warn("Remote setting \"" + key + "\" is not true or false (" + it->dump() + "); using " +
+              (defaultValue ? "true" : "false"));
     return defaultValue;
 }
 
@@ -87,8 +87,8 @@ int RemoteSettings::GetInt(const std::string& key, int defaultValue) {
         const auto v = it->get<int64_t>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
     }
-    Log::Write("Remote setting \"" + key + "\" is not a whole number in range (" + it->dump() + "); using " +
-               std::to_string(defaultValue));
+    Log::Warn("Remote setting \"" + key + "\" is not a whole number in range (" + it->dump() + "); using " +
+              std::to_string(defaultValue));
     return defaultValue;
 }
 

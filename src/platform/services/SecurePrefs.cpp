@@ -1,16 +1,13 @@
 #include "platform/services/SecurePrefs.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/entropy.h>
+#include <mbedtls/md.h>
 
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
@@ -66,11 +63,10 @@ bool Digest(const std::vector<unsigned char>& secret, const std::string& key, in
     message += key;
     message += '\0';
     message += std::to_string(value);
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-              reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &len) ||
-        len < kDigestWords * 4)
+    unsigned char mac[32];
+    const mbedtls_md_info_t* sha256 = mbedtls_md_info_from_type(MBEDTLS_MD_SHA256);
+    if (!sha256 || mbedtls_md_hmac(sha256, secret.data(), secret.size(),
+                                   reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac) != 0)
         return false;
     for (int i = 0; i < kDigestWords; ++i) {
         uint32_t w = (uint32_t(mac[4 * i]) << 24) | (uint32_t(mac[4 * i + 1]) << 16) | (uint32_t(mac[4 * i + 2]) << 8) |
@@ -78,6 +74,29 @@ bool Digest(const std::vector<unsigned char>& secret, const std::string& key, in
         std::memcpy(&out[i], &w, sizeof w);
     }
     return true;
+}
+
+// The system's entropy source through a DRBG, so a weak or failing source is reported rather than used.
+bool RandomBytes(std::vector<unsigned char>& out) {
+    mbedtls_entropy_context entropy;
+    mbedtls_ctr_drbg_context drbg;
+    mbedtls_entropy_init(&entropy);
+    mbedtls_ctr_drbg_init(&drbg);
+    static const unsigned char personal[] = "zumlo secure prefs";
+    const bool ok = mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, personal, sizeof personal - 1) == 0 &&
+                    mbedtls_ctr_drbg_random(&drbg, out.data(), out.size()) == 0;
+    mbedtls_ctr_drbg_free(&drbg);
+    mbedtls_entropy_free(&entropy);
+    return ok;
+}
+
+// Compares digests in time that does not depend on where they differ.
+bool SameWords(const int* a, const int* b, size_t bytes) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    unsigned char diff = 0;
+    for (size_t i = 0; i < bytes; ++i) diff |= static_cast<unsigned char>(x[i] ^ y[i]);
+    return diff == 0;
 }
 
 std::string WordKey(const std::string& key, int i) { return SecurePrefs::DigestKeyFor(key) + std::to_string(i); }
@@ -100,7 +119,7 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
     }
     if (const char* env = std::getenv("ZUMLO_SECURE_PREFS_KEY"); env && *env) {
         if (FromHex(env, out) && out.size() >= kMinKeyBytes) return true;
-        Log::Write(
+        Log::Warn(
             "secure prefs: ZUMLO_SECURE_PREFS_KEY is not a hex key of at least 16 bytes; protected values are off");
         out.clear();
         return false;
@@ -110,29 +129,35 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
         out = cachedKey;
         return true;
     }
-    if (auto text = Files::ReadAll(path)) {
-        if (FromHex(*text, out) && out.size() >= kMinKeyBytes) {
+    const Files::ReadResult file = Files::ReadCapped(path, 4096);
+    if (file.status == Files::ReadResult::Status::Unreadable) {
+        // Making a new key would write over the one every stored digest was made with.
+        Log::Warn("secure prefs: key file " + path + " cannot be read (" + file.error + "); protected values are off");
+        out.clear();
+        return false;
+    }
+    if (file.status != Files::ReadResult::Status::Missing) {
+        if (file.status == Files::ReadResult::Status::Ok && FromHex(file.text, out) && out.size() >= kMinKeyBytes) {
             cachedKey = out;
             cachedKeyPath = path;
             return true;
         }
         const std::string aside = Files::KeepAside(path, "damaged");
-        Log::Write("secure prefs: key file " + path + " is damaged" + (aside.empty() ? "" : ", kept as " + aside) +
-                   "; a new key is made");
+        Log::Warn("secure prefs: key file " + path + " is damaged" + (aside.empty() ? "" : ", kept as " + aside) +
+                  "; a new key is made");
     }
     out.assign(kKeyBytes, 0);
-    if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1) {
-        Log::Write("secure prefs: no random source for a new key; protected values are off");
+    if (!RandomBytes(out)) {
+        Log::Warn("secure prefs: no random source for a new key; protected values are off");
         out.clear();
         return false;
     }
     std::string error;
     if (!Files::WriteAtomic(path, ToHex(out) + "\n", &error)) {
-        Log::Write("secure prefs: cannot write the key file " + path + ": " + error + "; protected values are off");
+        Log::Warn("secure prefs: cannot write the key file " + path + ": " + error + "; protected values are off");
         out.clear();
         return false;
     }
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
     cachedKey = out;
     cachedKeyPath = path;
     return true;
@@ -163,8 +188,8 @@ int SecurePrefs::GetInt(const std::string& k, int defaultValue) {
         complete = complete && PlayerPrefs::HasKey(WordKey(k, i));
         stored[i] = PlayerPrefs::GetInt(WordKey(k, i), 0);
     }
-    if (!complete || CRYPTO_memcmp(stored, expected, sizeof stored) != 0) {
-        Log::Write("secure prefs: " + k + " failed its integrity check; the default is used");
+    if (!complete || !SameWords(stored, expected, sizeof stored)) {
+        Log::Warn("secure prefs: " + k + " failed its integrity check; the default is used");
         return defaultValue;
     }
     return value;

@@ -33,7 +33,7 @@ nlohmann::json ReadArray(const std::string& file) {
     if (j.is_discarded() || !j.is_array()) {
         // Moved aside, so that the next report starts afresh without losing what was there.
         const std::string aside = Files::KeepAside(file, "damaged");
-        Log::Write("social: " + file + " is damaged; read as empty" + (aside.empty() ? "" : ", kept as " + aside));
+        Log::Warn("social: " + file + " is damaged; read as empty" + (aside.empty() ? "" : ", kept as " + aside));
         return nlohmann::json::array();
     }
     return j;
@@ -41,12 +41,12 @@ nlohmann::json ReadArray(const std::string& file) {
 
 bool WriteArray(const std::string& file, const nlohmann::json& j) {
     if (!Files::DirectoryExists(Folder()) && !Files::CreateDirectory(Folder())) {
-        Log::Write("social: cannot create " + Folder());
+        Log::Warn("social: cannot create " + Folder());
         return false;
     }
     std::string error;
     if (!Files::WriteAtomic(file, j.dump(2), &error)) {
-        Log::Write("social: cannot write " + file + ": " + error);
+        Log::Warn("social: cannot write " + file + ": " + error);
         return false;
     }
     return true;

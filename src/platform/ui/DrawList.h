@@ -23,6 +23,7 @@ struct DrawItem {
     float fontSize = 0;           // Label: world units
     bool bold = false;
     TextAlign align = TextAlign::Center;  // Label: within `width`
+    bool wrap = false;                    // Label: lines broken between words to fit `width`
     int depth = 0;
 };
 

@@ -45,6 +45,7 @@ void collect(const GameObject* o, DrawList& out, std::vector<float>& chain) {
             d.fontSize = static_cast<float>(l->fontSize) * t.lossyScale().y;
             d.bold = l->bold;
             d.align = l->align;
+            d.wrap = l->wrap;
         }
         const Vec3 centre = t.position();
         const Vec3 s = t.lossyScale();

@@ -42,6 +42,7 @@ public:
     int fontSize = 30;  // local units
     bool bold = true;
     TextAlign align = TextAlign::Center;  // the box is `width` wide
+    bool wrap = false;                    // break lines between words to stay within `width`
     const Label* asLabel() const override { return this; }
 };
 

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds the browser version into build/web/: the libraries once (scripts/web/build-libs.sh, cached outside
+# the checkout), the fonts cut to the characters the game shows, the icons, then the game through the
+# CMake preset "web", and the page around it.
+set -e
+cd "$(dirname "$0")/../.."
+ROOT="$(pwd)"
+JOBS="${JOBS:-$(nproc)}"
+[ "$JOBS" -gt 6 ] && JOBS=6
+export JOBS
+ZUMLO_WEB_PREFIX="$(scripts/web/build-libs.sh | tail -n 1)"
+export ZUMLO_WEB_PREFIX
+SITE="$ROOT/build/web"
+mkdir -p "$SITE" "$ROOT/build/web-cmake/fonts"
+
+# Debian's python3 (where python3-fonttools is), whatever python3 comes first on PATH.
+# Latin letters, punctuation and a few symbols: the fonts go from 1.4 MB to about 100 KB.
+fonts="$ROOT/build/web-cmake/fonts"
+for style in "DejaVu Sans:DejaVuSans" "DejaVu Sans:bold:DejaVuSans-Bold"; do
+  pattern="${style%:*}"
+  name="${style##*:}"
+  src="$(fc-match -f '%{file}' "$pattern")"
+  if [ ! -f "$fonts/$name.ttf" ] || [ "$src" -nt "$fonts/$name.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$fonts/$name.ttf" \
+      --unicodes="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2713,U+2715" \
+      --layout-features='*' --no-hinting --desubroutinize
+  fi
+done
+
+cmake --preset web -DZUMLO_WEB_FONTS="$fonts" >/dev/null
+cmake --build --preset web -j "$JOBS"
+
+python3 scripts/web/make-icons.py "$SITE"
+cp web/index.html web/zumlo-page.js web/manifest.webmanifest "$SITE/"
+# A new build gets a new offline cache, named after what it serves.
+build_id="$(cat "$SITE/zumlo.js" "$SITE/zumlo.wasm" "$SITE/zumlo.data" web/index.html web/zumlo-page.js |
+  sha256sum | cut -c1-12)"
+sed "s/@BUILD@/$build_id/" web/sw.js >"$SITE/sw.js"
+echo "Built $SITE (build $build_id)"

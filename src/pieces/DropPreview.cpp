@@ -1,0 +1,150 @@
+#include "pieces/DropPreview.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/GridElement.h"
+#include "game/GridManager.h"
+#include "game/SumElement.h"
+#include "game/SumManager.h"
+#include "pieces/ShapeElement.h"
+#include "pieces/TileElement.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Widget.h"
+
+namespace zumlo {
+
+namespace {
+
+GridElement* Cell(int r, int c) {
+    const auto& grid = GridManager::GridArray;
+    if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return nullptr;
+    return grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+}
+
+SumElement* Indicator(const std::vector<SumElement*>& list, int i) {
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+void Place(Sprite* mark, const Transform& root, GridElement* a, GridElement* b, float across) {
+    const Vec3 pa = root.InverseTransformPoint(a->transform().position());
+    const Vec3 pb = root.InverseTransformPoint(b->transform().position());
+    mark->transform().localPosition = Vec3{(pa.x + pb.x) * 0.5f, (pa.y + pb.y) * 0.5f, 0};
+    mark->width = std::abs(pb.x - pa.x) + across;
+    mark->height = std::abs(pb.y - pa.y) + across;
+}
+
+}  // namespace
+
+void DropPreview::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void DropPreview::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
+    carrying = true;
+    cells.clear();
+    rows.clear();
+    cols.clear();
+    // The release's own test: scale reached, every tile over a free cell (nearest-cell rule), input allowed.
+    if (canTakeInput && shape.CanPlace_shape()) {
+        const int n = GridManager::_instance ? GridManager::_instance->_gridLength : 0;
+        std::vector<int> rowSum(static_cast<size_t>(n), 0), colSum(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            rowSum[static_cast<size_t>(i)] = GridManager::_instance->RowSum(i);
+            colSum[static_cast<size_t>(i)] = GridManager::_instance->ColumnSum(i);
+        }
+        for (auto& tile : shape._childs) {
+            GameObject* cellObj = tile ? tile->lastHitObj() : nullptr;
+            GridElement* cell = cellObj ? cellObj->GetComponent<GridElement>() : nullptr;
+            if (!cell || cell->row_no >= n || cell->col_no >= n) continue;
+            // Each mark takes its own tile's colour, so it follows the theme and the number colours.
+            if (cells.size() < _cellMarks.size() && _cellMarks[cells.size()] && tile->_transformSprite)
+                _cellMarks[cells.size()]->color = tile->_transformSprite->color;
+            cells.push_back({cell->row_no, cell->col_no});
+            rowSum[static_cast<size_t>(cell->row_no)] += tile->_numberValue;
+            colSum[static_cast<size_t>(cell->col_no)] += tile->_numberValue;
+        }
+        // Only lines through the new tiles: those are the lines the placement check looks at.
+        for (auto& [r, c] : cells) {
+            if (rowSum[static_cast<size_t>(r)] == 10 && std::find(rows.begin(), rows.end(), r) == rows.end())
+                rows.push_back(r);
+            if (colSum[static_cast<size_t>(c)] == 10 && std::find(cols.begin(), cols.end(), c) == cols.end())
+                cols.push_back(c);
+        }
+        std::sort(rows.begin(), rows.end());
+        std::sort(cols.begin(), cols.end());
+    }
+    Show();
+}
+
+void DropPreview::Hide() {
+    carrying = false;
+    cells.clear();
+    rows.clear();
+    cols.clear();
+    Show();
+}
+
+void DropPreview::Show() {
+    const Transform& root = transform();
+    for (size_t i = 0; i < _cellMarks.size(); ++i) {
+        Sprite* mark = _cellMarks[i];
+        if (!mark) continue;
+        GridElement* cell = i < cells.size() ? Cell(cells[i][0], cells[i][1]) : nullptr;
+        mark->gameObject()->SetActive(cell != nullptr);
+        if (!cell) continue;
+        mark->transform().localPosition = root.InverseTransformPoint(cell->transform().position());
+        mark->transform().localPosition.z = 0;
+        mark->setAlpha(_cellAlpha);
+    }
+    const int n = GridManager::_instance ? GridManager::_instance->_gridLength : 0;
+    const float across = GridManager::_instance ? GridManager::_instance->cellWidth : 64;
+    size_t band = 0;
+    auto showBand = [&](GridElement* a, GridElement* b) {
+        if (band >= _lineBands.size() || !_lineBands[band] || !a || !b) return;
+        Sprite* mark = _lineBands[band++];
+        Place(mark, root, a, b, across);
+        mark->color = _bandColor;
+        mark->setAlpha(_bandAlpha);
+        mark->gameObject()->SetActive(true);
+    };
+    for (int r : rows) showBand(Cell(r, 0), Cell(r, n - 1));
+    for (int c : cols) showBand(Cell(0, c), Cell(n - 1, c));
+    for (; band < _lineBands.size(); ++band)
+        if (_lineBands[band]) _lineBands[band]->gameObject()->SetActive(false);
+
+    RestoreSums();
+    if (!SumManager::_instance) return;
+    for (int r : rows)
+        if (SumElement* e = Indicator(SumManager::_instance->HorizontalList_Right, r); e && e->_numberLable) {
+            e->_numberLable->text = "10";
+            e->_numberLable->color = _sumColor;
+        }
+    for (int c : cols)
+        if (SumElement* e = Indicator(SumManager::_instance->VerticleList_Up, c); e && e->_numberLable) {
+            e->_numberLable->text = "10";
+            e->_numberLable->color = _sumColor;
+        }
+    sumRowsShown_ = rows;
+    sumColsShown_ = cols;
+}
+
+void DropPreview::RestoreSums() {
+    if (!SumManager::_instance) return;
+    // The indicator keeps its own value throughout; only its label showed the would-be sum.
+    auto restore = [](SumElement* e) {
+        if (!e || !e->_numberLable) return;
+        e->_numberLable->text = std::to_string(e->_numberValue);
+        e->_numberLable->color = Color::From(e->_numberValue <= 10 ? e->_normalColor : e->_redColor);
+    };
+    for (int r : sumRowsShown_) restore(Indicator(SumManager::_instance->HorizontalList_Right, r));
+    for (int c : sumColsShown_) restore(Indicator(SumManager::_instance->VerticleList_Up, c));
+    sumRowsShown_.clear();
+    sumColsShown_.clear();
+}
+
+}  // namespace zumlo

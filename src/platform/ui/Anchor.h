@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zumlo {
+
+// Keeps its object's origin `offset` local units above the bottom edge of the main camera's view, whatever
+// the screen's shape, so a strip built to lie along the bottom stays there. Only the height is changed.
+class BottomAnchor : public Behaviour<BottomAnchor> {
+public:
+    float offset = 0;
+
+    void OnEnable() override { Place(); }
+    void Start() override { Place(); }
+    void Update() override { Place(); }
+    void Place();
+};
+
+}  // namespace zumlo

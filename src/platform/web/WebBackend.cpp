@@ -1,0 +1,63 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace zumlo {
+
+void WebHaptics::Vibrate(int milliseconds, int amplitude) {
+    if (milliseconds <= 0 || amplitude <= 0) return;
+    const int ms = std::min(milliseconds, 5000);
+    EM_ASM(
+        {
+            if (navigator.vibrate) navigator.vibrate($0);
+        },
+        ms);
+}
+
+WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) {}
+
+void WebBackend::SetPageVisible(bool visible) { visibilityChange_ = visible ? 1 : -1; }
+
+void WebBackend::SetScripted(bool scripted) { scripted_ = scripted; }
+
+void WebBackend::PollInput(FrameInput& out) {
+    sdl_->PollInput(out);
+    if (visibilityChange_ < 0) {
+        out.focusLost = true;
+        out.focusGained = false;
+    } else if (visibilityChange_ > 0) {
+        out.focusGained = true;
+        out.focusLost = false;
+        redrawOwed_ = true;
+    }
+    visibilityChange_ = 0;
+}
+
+float WebBackend::FrameDelta() {
+    // The SDL clock keeps counting during a script, so the first frame after it does not see a jump.
+    const float real = sdl_->FrameDelta();
+    return scripted_ ? 1.0f / 60.0f : real;
+}
+
+void WebBackend::Present(const DrawList& frame, bool changed) {
+    if (scripted_) {
+        redrawOwed_ = redrawOwed_ || changed;
+        return;
+    }
+    const int64_t before = sdl_->framesPresented();
+    sdl_->Present(frame, changed || redrawOwed_);
+    redrawOwed_ = false;
+    const int64_t after = sdl_->framesPresented();
+    // For the page's figures: when the first picture was shown (ms since navigation) and how many so far.
+    if (after != before)
+        EM_ASM(
+            {
+                if (!Module.zumloFirstFrame) Module.zumloFirstFrame = performance.now();
+                Module.zumloPresented = $0;
+            },
+            static_cast<double>(after));
+}
+
+}  // namespace zumlo

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zumlo {
+
+class Label;
+
+// "New best!" over the main menu while its celebration plays.
+class NewBestBanner : public Behaviour<NewBestBanner> {
+public:
+    static inline NewBestBanner* _instance = nullptr;
+
+    Label* _label = nullptr;  // on a child object, hidden until a celebration
+    float _duration = 3.0f;   // about as long as the confetti stays on screen
+
+    void Awake() override;
+    void OnDestroy() override;
+    const InvokeMap* invokables() const override;
+
+    void Show();
+    void Hide();
+    bool shown() const;
+
+private:
+    int shows_ = 0;
+};
+
+}  // namespace zumlo

@@ -1,0 +1,212 @@
+// What becomes of a drop when the game is decided by it, when the player pauses while it plays out, and
+// when the game is left right after it.
+#include <nlohmann/json.hpp>
+
+#include "SceneFixture.h"
+#include "pieces/InputManager.h"
+#include "presentation/MainMenu_Handler.h"
+#include "presentation/Pause_Handler.h"
+#include "services/Custom_IDN.h"
+
+namespace zumlo::gametest {
+namespace {
+
+class MoveOutcome : public SceneFixture {
+protected:
+    int LevelEnds() const { return Custom_IDN::Instance() ? Custom_IDN::Instance()->levelClearCount : 0; }
+    bool PauseShown() const { return Pause_Handler::_instance->gameObject()->activeInHierarchy(); }
+    bool MenuShown() const { return MainMenu_Handler::_instance->gameObject()->activeInHierarchy(); }
+    int TilesOnBoard() const {
+        int n = 0;
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 6; ++col) n += Occupied(row, col) ? 1 : 0;
+        return n;
+    }
+    // Every cell but (0, 0) and (5, 5) holds a tile, 1 on row 0 and 3 elsewhere: a 6 dropped on (0, 0)
+    // brings row 0 to 11, and then every line is above ten although the last single tile still fits.
+    void DecidedByTheNextDrop() {
+        auto board = AllBut({{0, 0}, {5, 5}}, 3);
+        for (int col = 1; col < 6; ++col) board[5][col] = 1;
+        Position(board, {{0, {6}}, {0, {1}}}, 300);
+        ASSERT_TRUE(SaveExists());
+        ASSERT_TRUE(r().Drag(0, 0, 0, false));
+        r().Step();
+        ASSERT_FALSE(SaveExists()) << "the drop ended the game";
+        ASSERT_EQ(game().score, 301);
+    }
+};
+
+TEST_F(MoveOutcome, ADecidedGameTakesNoMoreShapes) {
+    Boot();
+    Play();
+    const int endsBefore = LevelEnds();
+    DecidedByTheNextDrop();
+    EXPECT_FALSE(r().InputAllowed());
+    // The last shape still fits on (5, 5), but the game is over.
+    ASSERT_NE(r().TrayShape(1), nullptr);
+    r().Drag(1, 5, 5, false);
+    r().Step();
+    EXPECT_FALSE(Occupied(5, 5));
+    EXPECT_EQ(game().score, 301);
+    EXPECT_EQ(PrefKeys::GetBestScore(), 301);
+    ASSERT_TRUE(r().WaitUntil([&] { return MenuShown(); }, 10));
+    r().Wait(1.0f);
+    EXPECT_EQ(LevelEnds(), endsBefore + 1) << "one game, one end";
+    EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "301");
+    EXPECT_FALSE(PauseShown());
+}
+
+TEST_F(MoveOutcome, PauseIsNotTakenOnceTheGameIsDecided) {
+    Boot();
+    Play();
+    DecidedByTheNextDrop();
+    ASSERT_TRUE(r().Tap("Pause"));
+    r().Step();
+    EXPECT_FALSE(PauseShown());
+    ASSERT_TRUE(r().WaitUntil([&] { return MenuShown(); }, 10));
+    r().Wait(1.0f);
+    EXPECT_FALSE(PauseShown()) << "no pause screen over the menu";
+}
+
+// The last clear of a move leaves only a vertical pair in the tray, which no longer fits: the shape the
+// player picked up while the clear played out goes back to its slot when the game is decided.
+TEST_F(MoveOutcome, AShapeCarriedWhenTheGameIsDecidedGoesBack) {
+    Boot();
+    Play();
+    auto board = AllBut({}, 3);
+    board[5] = {4, 5, 0, 0, 0, 0};
+    Position(board, {{0, {1}}, {2, {1, 1}}}, 40);
+    ASSERT_TRUE(SaveExists());
+    ASSERT_TRUE(r().Drag(0, 0, 2, false));
+    r().Wait(0.3f);
+    GameObject* pair = r().TrayShape(1);
+    ASSERT_NE(pair, nullptr);
+    const Vec3 at = r().UIPosition(pair);
+    r().Press(at.x, at.y);
+    r().Move(at.x, at.y + 150);
+    ASSERT_TRUE(InputManager::instance->_SelectedObj) << "carrying works while a move plays out";
+    for (int i = 0; i < 60 && SaveExists(); ++i) r().Move(at.x, at.y + 150);
+    r().Step();
+    ASSERT_FALSE(SaveExists()) << "the pair fits nowhere once row 0 is gone";
+    EXPECT_FALSE(InputManager::instance->_SelectedObj);
+    EXPECT_NEAR(pair->transform.localPosition.x, pair->GetComponent<ShapeElement>()->initialPos.x, 0.01f);
+    EXPECT_NEAR(pair->transform.localPosition.y, pair->GetComponent<ShapeElement>()->initialPos.y, 0.01f);
+    r().Release(at.x, at.y + 150);
+    EXPECT_EQ(game().score, 51);
+}
+
+// A start over a saved position with no move left decides the game at once; input stays off.
+TEST_F(MoveOutcome, AResumedGameDecidedByItsLoadTakesNoShape) {
+    Boot();
+    // Every line above ten; the free corner would take the single tile.
+    nlohmann::json doc;
+    doc["Score"] = 20;
+    doc["Grid"] = nlohmann::json::array();
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 6; ++col)
+            if (!(row == 5 && col == 5)) doc["Grid"].push_back({{"x", row}, {"y", col}, {"number", 3}});
+    doc["ShapeArray"] = nlohmann::json::array({{{"Shape", 0}, {"ShapeNumbers", {{"0", 1}}}}});
+    SaveManager::CreateFile("GamePlay", "Board.txt", doc.dump());
+    ASSERT_TRUE(r().Tap("Play"));
+    r().Step();
+    EXPECT_FALSE(SaveExists());
+    EXPECT_FALSE(r().InputAllowed());
+    r().Wait(0.6f);
+    r().Drag(0, 5, 5, false);
+    r().Step();
+    EXPECT_FALSE(Occupied(5, 5));
+    EXPECT_EQ(game().score, 20);
+}
+
+// Pause, then home, while the row the drop completed is still clearing: the points of the move are kept,
+// on screen, in the file and in the resumed game.
+TEST_F(MoveOutcome, PauseAndHomeDuringAMoveKeepItsPoints) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> board;
+        int row, col;
+        int settled;
+    };
+    const std::vector<Case> cases = {
+        {"one clear",
+         {{0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {4, 5, 0, 0, 0, 0}},
+         0,
+         2,
+         11},
+        // Row 0 clears, and with it the 4 that held column 0 above 10; the rescan then clears column 0.
+        {"a cascade",
+         {{0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {5, 0, 0, 0, 0, 0},
+          {5, 0, 0, 0, 0, 0},
+          {4, 5, 0, 0, 0, 0}},
+         0,
+         2,
+         31},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Boot();
+        Play();
+        Position(k.board, {{0, {1}}, {0, {2}}, {0, {3}}}, 0);
+        ASSERT_TRUE(r().Drag(0, k.row, k.col, false));
+        r().Wait(0.2f);
+        ASSERT_TRUE(r().Tap("Pause"));
+        r().Step();
+        EXPECT_FALSE(PauseShown()) << "held while the move plays out";
+        ASSERT_TRUE(r().WaitUntil([&] { return PauseShown(); }, 5)) << "and shown once it has settled";
+        r().Wait(0.6f);
+        ASSERT_TRUE(r().Tap("Home"));
+        r().Wait(3.0f);
+        ASSERT_TRUE(MenuShown());
+        EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, std::to_string(k.settled));
+        EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), k.settled);
+        ASSERT_TRUE(r().Tap("Play"));
+        r().Wait(0.5f);
+        EXPECT_EQ(game().score, k.settled);
+        runner.reset();
+    }
+}
+
+// The last shape of a tray deals a new one before its tiles land; the file must never hold the new tray
+// without that shape's tiles and points, and a game left at once resumes with them.
+TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
+    RunnerOptions o;
+    o.dataDir = KeptDataDir();
+    Boot(o);
+    Play();
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {4, 5, 0, 0, 0, 0}},
+             {{0, {1}}}, 100);
+    ASSERT_TRUE(r().Drag(0, 0, 2, false));
+    r().Step();
+    auto saved = SaveManager::ReadSavedGame(6);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Score, 101) << "the drop's tile point";
+    EXPECT_EQ(saved->Grid.size(), 3u) << "the drop's tile, with the row it completes";
+    EXPECT_EQ(saved->ShapeArray.size(), 3u) << "the new tray";
+
+    // Closed before the row has cleared: the resumed game clears it and scores it.
+    runner.reset();
+    o.dataDir = KeptDataDir();
+    Boot(o);
+    Play();
+    r().Wait(2.0f);
+    EXPECT_EQ(game().score, 111);
+    EXPECT_EQ(TilesOnBoard(), 0);
+    EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 111);
+    EXPECT_TRUE(r().InputAllowed());
+}
+
+}  // namespace
+}  // namespace zumlo::gametest

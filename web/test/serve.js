@@ -1,0 +1,42 @@
+// Serves build/web on 127.0.0.1 and stands in for the country lookup at /json, so that no test reaches the
+// outside network. Usage: node serve.js DIR [PORT] [COUNTRY]; prints "listening PORT" once ready.
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+
+const root = path.resolve(process.argv[2] || '.');
+const port = Number(process.argv[3] || 0);
+const country = process.argv[4] || 'GB';
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  if (url.pathname === '/json') {
+    res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+    res.end(JSON.stringify({ status: 'success', countryCode: country }));
+    return;
+  }
+  let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+  if (!file.startsWith(root)) {
+    res.writeHead(403);
+    res.end();
+    return;
+  }
+  if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+  fs.readFile(file, (err, body) => {
+    if (err) {
+      res.writeHead(404);
+      res.end('not found');
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-cache' });
+    res.end(body);
+  });
+});
+server.listen(port, '127.0.0.1', () => console.log('listening ' + server.address().port));
