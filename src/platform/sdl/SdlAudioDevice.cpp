@@ -39,7 +39,7 @@ struct SdlAudioDevice::State {
         double asked;
     };
 
-    bool subsystem = false, open = false, leaveOpen = false;
+    bool tried = false, subsystem = false, open = false, leaveOpen = false;
     std::vector<Waiting> waiting;
     std::string error;
     int frequency = 0, channels = 0;
@@ -123,7 +123,14 @@ SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
       clock_(clock ? std::move(clock) : std::function<double()>([] { return Time::timeAsDouble; })),
       recorder_(clock_) {
     recorder_.SetLimit(kMaxRecorded);
+}
+
+// The device opens with the first sound, not at start-up: an open device's thread wakes every few milliseconds
+// even in silence, and a menu left alone plays nothing.
+bool SdlAudioDevice::Open() const {
     State& s = *state_;
+    if (s.tried) return s.open;
+    s.tried = true;
     s.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!s.subsystem) {
         s.error = SDL_GetError();
@@ -139,12 +146,16 @@ SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
         if (s.error.empty()) s.error = "unknown error";
         Log::Warn("Sound off: " + s.error);
     }
+    return s.open;
 }
 
 SdlAudioDevice::~SdlAudioDevice() = default;
 
-bool SdlAudioDevice::open() const { return state_->open; }
-const std::string& SdlAudioDevice::openError() const { return state_->error; }
+bool SdlAudioDevice::open() const { return Open(); }
+const std::string& SdlAudioDevice::openError() const {
+    Open();
+    return state_->error;
+}
 size_t SdlAudioDevice::cachedClips() const { return state_->chunks.size(); }
 
 int SdlAudioDevice::playingOneShots() const {
@@ -168,7 +179,7 @@ void SdlAudioDevice::PlayOneShot(const AudioClipPtr& clip, float volume) {
     recorder_.PlayOneShot(clip, volume);
     State& s = *state_;
     const int v = MixerVolume(volume);
-    if (!s.open || !clip || v == 0) return;
+    if (!clip || v == 0 || !Open()) return;
     // Without a thread to make it, a clip is made here, once, when it is first played.
     if (!clip->ready() && ClipMaker::kThreads) {
         ClipMaker::Hurry(clip);
@@ -211,7 +222,7 @@ void SdlAudioDevice::LeaveOpenForExit() {
 void SdlAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
     recorder_.PlayMusic(clip, volume, loop);
     State& s = *state_;
-    if (!s.open) return;
+    if (!Open()) return;
     Mix_HaltChannel(kMusicChannel);
     if (!clip) return;
     Mix_Chunk* chunk = s.ChunkFor(clip);

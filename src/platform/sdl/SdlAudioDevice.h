@@ -34,7 +34,7 @@ public:
     // make the exit wait for the device's thread.
     void LeaveOpenForExit();
 
-    // True when a sound device was opened and sounds are really heard.
+    // True when a sound device was opened and sounds are really heard (asking opens it).
     bool open() const;
     const std::string& openError() const;
     // Sounds the game asked for, in order (the most recent few thousand).
@@ -48,6 +48,7 @@ public:
     static int MixerVolume(float volume);
 
 private:
+    bool Open() const;
     struct State;
     std::unique_ptr<State> state_;
     std::function<double()> clock_;
