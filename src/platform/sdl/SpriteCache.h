@@ -26,7 +26,7 @@ float SpriteDistance(const SpriteShape& shape, Vec2 p);
 // Opaque middles are copied (or, for flat colours, filled) without blending.
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer, size_t maxBytes = 8u << 20);
+    explicit SpriteCache(SDL_Renderer* renderer, size_t maxBytes = 4u << 20);
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
