@@ -144,7 +144,7 @@ game_rss=$(awk '{printf "%.1f", $4 / 1024}' "$work/play")
 bare_rss=$(awk '{printf "%.1f", $4 / 1024}' "$work/bare")
 row4 "peak resident memory after ${window}+ s of play (MB)" "$game_rss" "$bare_rss" "$(ratio "$game_rss" "$bare_rss")" \
     "<= 3.5x the bare window"
-textures=$(sed -n 's/.*Sprite textures: \([0-9.]*\) MB.*/\1/p' "$work/play.log" | tail -1)
+textures=$(cat "$work/play.log" "$work/data/zumlo.log" 2> /dev/null | sed -n 's/.*Sprite textures: \([0-9.]*\) MB.*/\1/p' | tail -1)
 row4 "  of which sprite textures at the end (MB)" "${textures:--}" "-" "-" "<= 10 MB"
 echo "  (the play: $played; wall $(awk '{print $1}' "$work/play") s, CPU $(awk '{print $2 + $3}' "$work/play") s)"
 
