@@ -28,6 +28,7 @@ struct Shape {
 
 inline RunnerOptions QuietOptions() {
     RunnerOptions o;
+    o.tutorialDone = true;
     o.seed = 7;
     o.prefs = {{"GDPR_Consent", 2}};
     return o;
@@ -48,40 +49,17 @@ public:
 
     // Puts this board, tray and score in place the way a resumed game is: through the save file.
     void Load(const std::vector<Tile>& tiles, const std::vector<Shape>& tray, int score) {
-        nlohmann::ordered_json doc;
-        doc["Score"] = score;
-        doc["Grid"] = nlohmann::ordered_json::array();
-        for (auto& t : tiles) doc["Grid"].push_back({{"x", t.row}, {"y", t.col}, {"number", t.number}});
-        doc["ShapeArray"] = nlohmann::ordered_json::array();
-        for (auto& s : tray) {
-            nlohmann::ordered_json numbers = nlohmann::ordered_json::object();
-            for (size_t i = 0; i < s.numbers.size(); ++i) numbers[std::to_string(i)] = s.numbers[i];
-            doc["ShapeArray"].push_back({{"Shape", s.kind}, {"ShapeNumbers", numbers}});
-        }
-        SaveManager::CreateFile(SaveManager::kFolder, SaveManager::kFile, doc.dump());
+        SavedGame saved{score, {}, {}};
+        for (auto& t : tiles) saved.Grid.push_back({t.row, t.col, t.number});
+        for (auto& s : tray) saved.ShapeArray.push_back({s.kind, s.numbers});
+        SaveManager::CreateFile(SaveManager::kFolder, SaveManager::kFile, saved.ToJson());
         GameManager::_instance->StartGame();
         runner_.Step(60);  // the restored shapes slide into their slots, the old tiles are gone
     }
 
     // Presses on tray shape `slot` and steers it until its first tile lies over (row, col); does not let go.
     Vec3 CarryTo(int slot, int row, int col) {
-        GameObject* shape = runner_.TrayShape(slot);
-        if (!shape) return {};
-        auto* element = shape->GetComponent<ShapeElement>();
-        Ref<TileElement> first = element->_childs[0];
-        Vec3 finger = runner_.UIPosition(shape);
-        runner_.Press(finger.x, finger.y);
-        const Vec3 target = runner_.CellUIPosition(row, col);
-        int steady = 0;
-        for (int frame = 0; frame < 180 && first && steady < 4; ++frame) {
-            const Vec3 tile = runner_.ctx().uiRoot->transform.InverseTransformPoint(first->transform().position());
-            const Vec3 error = target - tile;
-            steady = std::sqrt(error.x * error.x + error.y * error.y) < 2.0f ? steady + 1 : 0;
-            finger.x += error.x * 0.35f;
-            finger.y += error.y * 0.35f;
-            runner_.Move(finger.x, finger.y);
-        }
-        return finger;
+        return runner_.CarryTo(slot, row, col, Steering{180, 4, 2.0f, false}).value_or(Vec3{});
     }
 
 private:

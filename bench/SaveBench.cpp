@@ -15,7 +15,7 @@ void BM_SaveFullBoard(benchmark::State& state) {
     BenchGame game;
     game.Load(FullBoard(), kTray, 420);
     for (auto _ : state) SaveManager::SaveFile();  // document, scrambling, atomic replace
-    state.counters["bytes"] = static_cast<double>(SaveManager::Scramble(SaveManager::BuildDocument()).size());
+    state.counters["bytes"] = static_cast<double>(SaveText::Scramble(SaveManager::Capture().ToJson()).size());
 }
 BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 // The board save file, both layers: the scrambled text and the JSON document inside. A file the loader takes
-// describes a game that fits the board; the scrambled layer gives back exactly what it was given; and the game
-// loaded from it plays on for a few frames (line clears, the score, the end-of-game check) with its score in
-// range.
+// describes a game that fits the board and reads back unchanged once written; the scrambled layer gives back exactly
+// what it was given; and the game loaded from it plays on for a few frames (line clears, the score, the end-of-game
+// check) with its score in range.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +34,8 @@ zumlo::GameRunner& Game() {
             });
         }
         zumlo::RunnerOptions options;
+        options.tutorialDone = true;  // a game, not the lesson
+        options.consentAnswered = true;
         options.dataDir = folder;  // "" = a temporary folder
         auto* g = new zumlo::GameRunner(options);
         g->Wait(0.2f);
@@ -60,7 +62,7 @@ void PlayLoaded(const zumlo::SavedGame& saved) {
 void CheckGame(const std::string& json) {
     constexpr int n = 6;
     std::string error;
-    auto game = zumlo::SaveManager::ParseDocument(json, n, &error);
+    auto game = zumlo::SavedGame::FromJson(json, n, &error);
     if (!game) {
         FUZZ_CHECK(!error.empty());
         return;
@@ -77,6 +79,9 @@ void CheckGame(const std::string& json) {
         FUZZ_CHECK(s.Shape >= 0 && s.Shape <= 9);
         for (int v : s.numbers) FUZZ_CHECK(v >= 1 && v <= 9);
     }
+    // A game the loader takes is written back and read again unchanged.
+    auto again = zumlo::SavedGame::Parse(game->Format(), n);
+    FUZZ_CHECK(again && *again == *game);
     PlayLoaded(*game);
 }
 
@@ -85,10 +90,10 @@ void CheckGame(const std::string& json) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = FuzzText(data, size);
     std::string error;
-    auto plain = zumlo::SaveManager::Unscramble(text, &error);
+    auto plain = zumlo::SaveText::Unscramble(text, &error);
     if (plain) {
         CheckGame(*plain);
-        auto again = zumlo::SaveManager::Unscramble(zumlo::SaveManager::Scramble(*plain));
+        auto again = zumlo::SaveText::Unscramble(zumlo::SaveText::Scramble(*plain));
         FUZZ_CHECK(again && *again == *plain);
     } else {
         FUZZ_CHECK(!error.empty());

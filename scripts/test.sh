@@ -12,6 +12,9 @@ JOBS="${JOBS:-$(nproc)}"
 echo "== formatting"
 scripts/check-format.sh
 
+echo "== walls"
+scripts/check-walls.sh
+
 echo "== tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$JOBS"

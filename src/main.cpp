@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Device.h"
+#include "app/DataFolder.h"
 #include "app/GameRunner.h"
 #include "app/LogSetup.h"
 #include "app/Options.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/Device.h"
+#include "app/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Share.h"
@@ -12,10 +12,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "scene/SceneBuilder.h"
 #include "services/TobrekSettings.h"
 
@@ -50,13 +50,13 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     }
     Log::Clear();
     std::string error;
-    DeviceSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
-    if (!PrepareDevice(setup, &error)) {
+    DataFolderSetup setup{dataDir_, options.resourcesDir, options.seed, options.echoLog};
+    if (!PrepareDataFolder(setup, &error)) {
         // Never the files of some other folder: a run that cannot use its own plays in a scratch one.
         Log::Warn("Runner: " + error + "; playing in a temporary folder instead");
         setup.dataDir = dataDir_ = MakeTempDir();
         ownsDataDir_ = true;
-        if (!PrepareDevice(setup, &error)) Log::Warn("Runner: " + error);
+        if (!PrepareDataFolder(setup, &error)) Log::Warn("Runner: " + error);
     }
     deviceOpen_ = true;
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);

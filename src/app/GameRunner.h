@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,13 +15,26 @@
 namespace zumlo {
 
 class GameObject;
+class TileElement;
+
+// How closely a carrying finger steers: it stops once the tile has stayed within `tolerance` UI units of
+// its target for `steadyFrames` frames in a row, or after `maxFrames`.
+struct Steering {
+    int maxFrames = 180;
+    int steadyFrames = 4;
+    float tolerance = 2.0f;
+    // As a person does: wait until a dealt shape has settled in its slot, and lift it off the tray before
+    // steering. Tests that look at the carry itself start steering at once.
+    bool asAPlayer = true;
+};
 
 struct RunnerOptions {
     std::string dataDir;  // "" = a fresh temporary folder, removed when the runner goes
     uint64_t seed = 1;
     int width = 540, height = 960;
-    bool tutorialDone = true;          // the first game is a normal one, not the lesson
-    bool consentAnswered = true;       // the consent question was answered (accepted) in an earlier run
+    // What a new player gets unless asked otherwise: the lesson on the first game and the consent question.
+    bool tutorialDone = false;         // true: the first game is a normal one, not the lesson
+    bool consentAnswered = false;      // true: the consent question was answered (accepted) in an earlier run
     std::map<std::string, int> prefs;  // written before the scene is built
     // Where the consent check looks the country up. By default a closed local port: the lookup fails at
     // once and the game takes its fallback, so no run of the tests reaches the outside network.
@@ -65,12 +79,16 @@ public:
     // Centre of an object's collider (or its position) in UI local units.
     Vec3 UIPosition(const GameObject* obj) const;
 
-    // Carries the tray shape of `slot` (0..2) so that its first tile comes to lie over cell (row, col),
-    // releases it, and waits (at most 5 s) until the game takes input again unless `waitForInput` is false.
-    // False when the slot is empty.
+    // Presses on the tray shape of `slot` (0..2) and steers the finger until the shape's first tile lies over
+    // cell (row, col); the finger stays down. The finger's position (UI units), or nothing when the slot is
+    // empty.
+    std::optional<Vec3> CarryTo(int slot, int row, int col, Steering steering = {});
+    // Moves the held finger, by where `tile` actually is, until the tile lies over `target` (UI units), as a
+    // person does by eye: the carrying styles lift and smooth the shape differently, this works for both.
+    Vec3 SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger, Steering steering = {});
+    // CarryTo, then lets go, and waits (at most 5 s) until the game takes input again unless `waitForInput`
+    // is false. False when the slot is empty.
     bool Drag(int slot, int row, int col, bool waitForInput = true);
-    // The carrying half of Drag: the finger stays down with the shape held over the cell.
-    bool CarryTo(int slot, int row, int col);
     GameObject* TrayShape(int slot) const;
     Vec3 CellUIPosition(int row, int col) const;
     bool InputAllowed() const;

@@ -1,6 +1,6 @@
 #include "app/LogSetup.h"
 
-#include "app/Device.h"
+#include "app/DataFolder.h"
 #include "app/Options.h"
 #include "platform/core/Log.h"
 

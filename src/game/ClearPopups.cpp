@@ -22,14 +22,6 @@ GridElement* Cell(int r, int c) {
 
 }  // namespace
 
-void ClearPopups::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void ClearPopups::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 std::string ClearPopups::TextFor(int lines, int multiplier) {
     std::string text = "+" + std::to_string(lines * multiplier * 10);
     if (multiplier >= 2) text += " x" + std::to_string(multiplier);

@@ -12,7 +12,7 @@ class Sprite;
 
 // Every clear is felt: a text with the points rises from the pivot and a flash runs along each cleared
 // line. Drawn over the board with no collider, so it never takes a touch.
-class ClearPopups : public Behaviour<ClearPopups> {
+class ClearPopups : public SharedBehaviour<ClearPopups> {
 public:
     static inline ClearPopups* _instance = nullptr;
 
@@ -26,8 +26,6 @@ public:
     float _textLift = 40.0f;    // starts this far above the pivot, clear of its fading tile
     float _boardHalf = 192.0f;  // texts stay within the board's width
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     // One clear event: row `x` if `row`, column `y` if `column`, at the event's multiplier.

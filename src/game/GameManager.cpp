@@ -9,13 +9,13 @@
 #include "pieces/Tutorial_Manager.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Camera.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/GameStats.h"
 #include "presentation/Load_Manager.h"
 #include "presentation/MainMenu_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ShakeEffect.h"
 #include "services/Custom_IDN.h"
@@ -28,15 +28,10 @@ void AllowInput() {
 }
 }  // namespace
 
-void GameManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void GameManager::Start() {
     Input::multiTouchEnabled = false;
     Screen::sleepTimeout = -1;
     Application::targetFrameRate = 60;
-    if (!_instance) _instance = this;
     Invoke("InitializeGame", 0.02f);
     if (!subscribed_) {
         subscribed_ = true;
@@ -51,7 +46,6 @@ void GameManager::OnDestroy() {
     // The handler points at this component: it must not outlive it.
     if (subscribed_) Custom_IDN::RewardedVideoAdComplete.Unsubscribe(subscription_);
     subscribed_ = false;
-    if (_instance == this) _instance = nullptr;
 }
 
 void GameManager::InitializeGame() {

@@ -9,7 +9,7 @@ enum class RewardedVideoAdPurpose;
 
 // The spine of a game: device settings at start-up, building the board once, starting, ending and
 // continuing a game, reporting level start and end.
-class GameManager : public Behaviour<GameManager> {
+class GameManager : public SharedBehaviour<GameManager> {
 public:
     static inline GameManager* _instance = nullptr;
 
@@ -23,7 +23,6 @@ public:
     bool isGameOver = false;
     GameObject* UIroot = nullptr;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -11,18 +11,10 @@
 
 namespace zumlo {
 
-void GameOver_Confirm_Handler::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void GameOver_Confirm_Handler::Start() { gameObject()->SetActive(false); }
 
 void GameOver_Confirm_Handler::Update() {
-    if (thisUpdate) thisUpdate();
-}
-
-void GameOver_Confirm_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (thisUpdate) (this->*thisUpdate)();
 }
 
 void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
@@ -44,7 +36,7 @@ void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
 void GameOver_Confirm_Handler::StartDecreaseBar() {
     // The offer may already be over (closed, or continued) when the half second runs out.
     if (endScheduled_ || !gameObject()->activeSelf()) return;
-    thisUpdate = [this] { DecreaseBar(); };
+    thisUpdate = &GameOver_Confirm_Handler::DecreaseBar;
 }
 
 void GameOver_Confirm_Handler::DecreaseBar() {
@@ -103,12 +95,6 @@ const InvokeMap* GameOver_Confirm_Handler::invokables() const {
         {"CloseSlideDone", &GameOver_Confirm_Handler::CloseSlideDone},
     });
     return &m;
-}
-
-void GameOver_Confirm_Handler::remap(const CloneMap& map) {
-    _tweenPos = map.map(_tweenPos);
-    _barSprite = map.map(_barSprite);
-    thisUpdate = nullptr;  // bound to the original
 }
 
 }  // namespace zumlo

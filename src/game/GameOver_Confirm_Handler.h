@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -12,25 +11,23 @@ class Sprite;
 
 // The offer shown when a game has ended: a panel that slides in from above with a falling countdown bar,
 // "Continue" (watch a rewarded video and play on with an empty board) and "Close" (end the game).
-class GameOver_Confirm_Handler : public Behaviour<GameOver_Confirm_Handler> {
+class GameOver_Confirm_Handler : public SharedBehaviour<GameOver_Confirm_Handler> {
 public:
-    using ThisUpdate = std::function<void()>;
+    using ThisUpdate = void (GameOver_Confirm_Handler::*)();
 
     static inline GameOver_Confirm_Handler* _instance = nullptr;
 
-    TweenPosition* _tweenPos = nullptr;  // on the panel's own object
-    Sprite* _barSprite = nullptr;        // the countdown bar, a child of the panel
-    ThisUpdate thisUpdate;               // the per-frame step; empty until the countdown is armed
+    Part<TweenPosition> _tweenPos;    // on the panel's own object
+    Part<Sprite> _barSprite;          // the countdown bar, a child of the panel
+    ThisUpdate thisUpdate = nullptr;  // the per-frame step; empty until the countdown is armed
 
     static constexpr Vec3 AbovePosition{0, 720, 0};
     static constexpr Vec3 ShownPosition{0, 30, 0};
     static constexpr Vec3 BelowPosition{0, -720, 0};
     static constexpr float BarSpeed = 0.37f;  // bar fill per second of smoothed frame time
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void EnableScreen(bool _enable);
     void StartDecreaseBar();
@@ -41,11 +38,7 @@ public:
     void GotoGameOver(bool shouldDelay);
     void GameOverConfirm();
 
-    // True from the moment the final end is decided until the next offer opens.
-    bool endScheduled() const { return endScheduled_; }
-
     const InvokeMap* invokables() const override;
-    void remap(const CloneMap& map) override;
 
 private:
     void CloseSlideDone();  // "CloseSlideDone": the slide-out after "Close" is over

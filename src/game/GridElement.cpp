@@ -1,7 +1,6 @@
 #include "game/GridElement.h"
 
 #include "pieces/TileElement.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "services/Custom_IDN.h"
@@ -9,8 +8,6 @@
 namespace zumlo {
 
 void GridElement::Awake() { _collider = gameObject()->GetComponent<BoxCollider>(); }
-
-void GridElement::Start() { _collider = gameObject()->GetComponent<BoxCollider>(); }
 
 bool GridElement::HasChild() const {
     // A tile already destroyed this frame is no longer on the board.
@@ -72,11 +69,6 @@ const InvokeMap* GridElement::invokables() const {
     static const InvokeMap m =
         MakeInvokeMap<GridElement>({{"DestroyAfterDelay_Scale", &GridElement::DestroyAfterDelay_Scale}});
     return &m;
-}
-
-void GridElement::remap(const CloneMap& map) {
-    _collider = map.map(_collider);
-    _NumberTile = map.map(_NumberTile);
 }
 
 }  // namespace zumlo

@@ -15,10 +15,9 @@ public:
     int row_no = 0;
     int col_no = 0;
     Ref<TileElement> _NumberTile;
-    BoxCollider* _collider = nullptr;
+    Part<BoxCollider> _collider;
 
     void Awake() override;
-    void Start() override;
 
     void SetNumberTile(TileElement* _tile);
     void DisableCollider();
@@ -32,7 +31,6 @@ public:
     int TileValue() const;  // _numberValue of _NumberTile, 0 when empty
 
     const InvokeMap* invokables() const override;
-    void remap(const CloneMap& map) override;
 };
 
 }  // namespace zumlo

@@ -1,5 +1,6 @@
 #include "game/GridManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ClearPopups.h"
@@ -10,6 +11,7 @@
 #include "game/SumManager.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
+#include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
@@ -18,15 +20,8 @@
 
 namespace zumlo {
 
-void GridManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void GridManager::OnDestroy() {
-    if (_instance == this) {
-        _instance = nullptr;
-        GridArray.clear();
-    }
+    if (_instance == this) GridArray.clear();
 }
 
 // ---- building and clearing the board ----
@@ -257,15 +252,22 @@ void GridManager::Check_for_GameOver() {
 }
 
 // Each scan walks the anchors that keep the whole footprint on the board, bottom row first, left to
-// right, and tests the footprint's cells in order, stopping at the first occupied one.
+// right, and tests the footprint's cells in tile order, stopping at the first occupied one.
 namespace {
-template <size_t N>
-bool Scan(int n, int rowsOff, int colLo, int colsOff, const int (&cells)[N][2]) {
-    for (int r = 0; r <= n - 1 - rowsOff; ++r) {
-        for (int c = colLo; c <= n - 1 - colsOff; ++c) {
+bool Scan(int n, ShapeType type) {
+    const std::vector<ShapeCell>& cells = ShapeCells(type);
+    if (cells.empty()) return false;
+    int rowHi = 0, colLo = 0, colHi = 0;
+    for (const ShapeCell& cell : cells) {
+        rowHi = std::max(rowHi, cell.row);
+        colLo = std::min(colLo, cell.col);
+        colHi = std::max(colHi, cell.col);
+    }
+    for (int r = 0; r <= n - 1 - rowHi; ++r) {
+        for (int c = -colLo; c <= n - 1 - colHi; ++c) {
             bool fits = true;
-            for (const auto& cell : cells) {
-                if (!IsFree(r + cell[0], c + cell[1])) {
+            for (const ShapeCell& cell : cells) {
+                if (!IsFree(r + cell.row, c + cell.col)) {
                     fits = false;
                     break;
                 }
@@ -277,61 +279,32 @@ bool Scan(int n, int rowsOff, int colLo, int colsOff, const int (&cells)[N][2]) 
 }
 }  // namespace
 
-bool GridManager::CanPlace_Shape_1_1() {
-    static const int cells[][2] = {{0, 0}};
-    return Scan(_gridLength, 0, 0, 0, cells);
-}
-bool GridManager::CanPlace_Shape_2_1() {
-    static const int cells[][2] = {{0, 0}, {0, 1}};
-    return Scan(_gridLength, 0, 0, 1, cells);
-}
-bool GridManager::CanPlace_Shape_2_2() {
-    static const int cells[][2] = {{0, 0}, {1, 0}};
-    return Scan(_gridLength, 1, 0, 0, cells);
-}
-bool GridManager::CanPlace_Shape_3_1() {
-    static const int cells[][2] = {{0, 0}, {0, 1}, {0, 2}};
-    return Scan(_gridLength, 0, 0, 2, cells);
-}
-bool GridManager::CanPlace_Shape_3_2() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {2, 0}};
-    return Scan(_gridLength, 2, 0, 0, cells);
-}
-bool GridManager::CanPlace_Shape_3_3() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {1, 1}};
-    return Scan(_gridLength, 1, 0, 1, cells);
-}
-bool GridManager::CanPlace_Shape_3_4() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {1, -1}};
-    return Scan(_gridLength, 1, 1, 0, cells);
-}
-bool GridManager::CanPlace_Shape_3_5() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {0, -1}};
-    return Scan(_gridLength, 1, 1, 0, cells);
-}
-bool GridManager::CanPlace_Shape_3_6() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {0, 1}};
-    return Scan(_gridLength, 1, 0, 1, cells);
-}
-bool GridManager::CanPlace_Shape_4_1() {
-    static const int cells[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    return Scan(_gridLength, 1, 0, 1, cells);
-}
+bool GridManager::CanPlace_Shape_1_1() { return Scan(_gridLength, ShapeType::Shape_1_1); }
+bool GridManager::CanPlace_Shape_2_1() { return Scan(_gridLength, ShapeType::Shape_2_1); }
+bool GridManager::CanPlace_Shape_2_2() { return Scan(_gridLength, ShapeType::Shape_2_2); }
+bool GridManager::CanPlace_Shape_3_1() { return Scan(_gridLength, ShapeType::Shape_3_1); }
+bool GridManager::CanPlace_Shape_3_2() { return Scan(_gridLength, ShapeType::Shape_3_2); }
+bool GridManager::CanPlace_Shape_3_3() { return Scan(_gridLength, ShapeType::Shape_3_3); }
+bool GridManager::CanPlace_Shape_3_4() { return Scan(_gridLength, ShapeType::Shape_3_4); }
+bool GridManager::CanPlace_Shape_3_5() { return Scan(_gridLength, ShapeType::Shape_3_5); }
+bool GridManager::CanPlace_Shape_3_6() { return Scan(_gridLength, ShapeType::Shape_3_6); }
+bool GridManager::CanPlace_Shape_4_1() { return Scan(_gridLength, ShapeType::Shape_4_1); }
 
 bool GridManager::CanPlace_ShapeType(int shapeType) {
-    switch (shapeType) {
-        case 0: return CanPlace_Shape_1_1();
-        case 1: return CanPlace_Shape_2_1();
-        case 2: return CanPlace_Shape_2_2();
-        case 3: return CanPlace_Shape_3_1();
-        case 4: return CanPlace_Shape_3_2();
-        case 5: return CanPlace_Shape_3_3();
-        case 6: return CanPlace_Shape_3_4();
-        case 7: return CanPlace_Shape_3_5();
-        case 8: return CanPlace_Shape_3_6();
-        case 9: return CanPlace_Shape_4_1();
-        default: return false;
+    if (!IsValidShapeType(shapeType)) return false;
+    switch (static_cast<ShapeType>(shapeType)) {
+        case ShapeType::Shape_1_1: return CanPlace_Shape_1_1();
+        case ShapeType::Shape_2_1: return CanPlace_Shape_2_1();
+        case ShapeType::Shape_2_2: return CanPlace_Shape_2_2();
+        case ShapeType::Shape_3_1: return CanPlace_Shape_3_1();
+        case ShapeType::Shape_3_2: return CanPlace_Shape_3_2();
+        case ShapeType::Shape_3_3: return CanPlace_Shape_3_3();
+        case ShapeType::Shape_3_4: return CanPlace_Shape_3_4();
+        case ShapeType::Shape_3_5: return CanPlace_Shape_3_5();
+        case ShapeType::Shape_3_6: return CanPlace_Shape_3_6();
+        case ShapeType::Shape_4_1: return CanPlace_Shape_4_1();
     }
+    return false;
 }
 
 const InvokeMap* GridManager::invokables() const {

@@ -11,7 +11,7 @@ class GridElement;
 
 // The board: builds the cells once, clears them for a new game, finds and clears lines that sum to 10,
 // cascades the rescans and decides whether the game goes on.
-class GridManager : public Behaviour<GridManager> {
+class GridManager : public SharedBehaviour<GridManager> {
 public:
     static inline GridManager* _instance = nullptr;
     // All cells, indexed [row][column]; row 0 at the bottom, column 0 at the left.
@@ -24,7 +24,6 @@ public:
     int _gridLength = 6;
     int _multiplier = 0;
 
-    void Awake() override;
     void OnDestroy() override;
 
     void InitializeGrid();

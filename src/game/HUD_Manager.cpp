@@ -8,26 +8,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Pause_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
 
 void HUD_Manager::Awake() {
-    if (!_instance) _instance = this;
     if (_scoreLable) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
 }
 
 void HUD_Manager::Start() {
     if (_scoreLable && !_scoreTweenScale) _scoreTweenScale = _scoreLable->gameObject()->GetComponent<TweenScale>();
-}
-
-void HUD_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 int HUD_Manager::CountUpValue(int from, int to, float counter) {

@@ -7,7 +7,7 @@ class Label;
 class TweenScale;
 
 // The score and best-score labels and the pause button. The only place the running score grows.
-class HUD_Manager : public Behaviour<HUD_Manager> {
+class HUD_Manager : public SharedBehaviour<HUD_Manager> {
 public:
     static inline HUD_Manager* _instance = nullptr;
 
@@ -20,7 +20,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
 
     void UpdateScoreLabel(int _score, bool isScoreAnim);

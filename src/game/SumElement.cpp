@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -28,11 +27,6 @@ void SumElement::SetNumberOnTile(int _number) {
         _numbertweenScale->ResetToBeginning();
         _numbertweenScale->setEnabled(true);
     }
-}
-
-void SumElement::remap(const CloneMap& map) {
-    _numberLable = map.map(_numberLable);
-    _numbertweenScale = map.map(_numbertweenScale);
 }
 
 }  // namespace zumlo

@@ -10,17 +10,15 @@ class TweenScale;
 // One line-sum indicator beside the board: normal colour up to 10, red above.
 class SumElement : public Behaviour<SumElement> {
 public:
-    Label* _numberLable = nullptr;
+    Part<Label> _numberLable;
     int _numberValue = 0;
-    TweenScale* _numbertweenScale = nullptr;
+    Part<TweenScale> _numbertweenScale;
     Color32 _normalColor{255, 255, 255, 255};
     Color32 _redColor{230, 60, 60, 255};
 
     void Awake() override;
     void Start() override;
     void SetNumberOnTile(int _number);
-
-    void remap(const CloneMap& map) override;
 };
 
 }  // namespace zumlo

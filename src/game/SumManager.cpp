@@ -8,14 +8,6 @@
 
 namespace zumlo {
 
-void SumManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void SumManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void SumManager::Initialize() {
     if (GameManager* gm = GameManager::_instance) {
         cellWidth = gm->cellWidth;

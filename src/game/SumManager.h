@@ -9,7 +9,7 @@ namespace zumlo {
 class SumElement;
 
 // Builds the column indicators above the board and the row indicators to its right, and zeroes them.
-class SumManager : public Behaviour<SumManager> {
+class SumManager : public SharedBehaviour<SumManager> {
 public:
     static inline SumManager* _instance = nullptr;
 
@@ -21,9 +21,6 @@ public:
     float deltaY = 0;
     float _bufferY = 0;
     int _gridLength = 6;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void Initialize();
     void GenerateSumElements();

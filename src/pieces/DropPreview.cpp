@@ -36,14 +36,6 @@ void Place(Sprite* mark, const Transform& root, GridElement* a, GridElement* b, 
 
 }  // namespace
 
-void DropPreview::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void DropPreview::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
     carrying = true;
     cells.clear();

@@ -13,7 +13,7 @@ class Sprite;
 
 // While a shape is carried: the cells a release would fill and the lines it would bring to exactly 10.
 // It asks the shape the same question the release asks, so what it shows is what a release does.
-class DropPreview : public Behaviour<DropPreview> {
+class DropPreview : public SharedBehaviour<DropPreview> {
 public:
     static inline DropPreview* _instance = nullptr;
 
@@ -29,9 +29,6 @@ public:
     std::vector<std::array<int, 2>> cells;  // (row, column)
     std::vector<int> rows, cols;
     bool carrying = false;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Called by the touch input after it has moved the carried shape this frame.
     void Follow(ShapeElement& shape, bool canTakeInput);

@@ -15,14 +15,6 @@
 
 namespace zumlo {
 
-void InputManager::Awake() {
-    if (!instance) instance = this;
-}
-
-void InputManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InputManager::Reset() { canTakeInput = true; }
 
 bool InputManager::FingerMoved(Vec2f finger) const {

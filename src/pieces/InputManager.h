@@ -19,7 +19,7 @@ struct Vec2f {
 };
 
 // One finger (or the primary mouse button): pick a tray shape up, carry it, drop it.
-class InputManager : public Behaviour<InputManager> {
+class InputManager : public SharedBehaviour<InputManager> {
 public:
     static inline InputManager* instance = nullptr;
 
@@ -38,8 +38,6 @@ public:
     static constexpr float kCarryDepth = -100.0f;
     static constexpr float kDefaultCellWidth = 64.0f;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
     void Reset();
     // At least half a cell from where it pressed: only then can a release place the shape.

@@ -6,7 +6,6 @@
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "pieces/TileManager.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "presentation/AudioClip_Manager.h"
@@ -24,12 +23,6 @@ void ShapeElement::Start() {
     auto* slide = gameObject()->AddComponent<TweenPosition>();
     const Vec3 from = transform().localPosition;
     slide->Begin(from, from + Vec3{-kSlideDistance, 0, 0}, kSlideDuration);
-}
-
-void ShapeElement::remap(const CloneMap& map) {
-    _tweenScale = map.map(_tweenScale);
-    _tweenRotation = map.map(_tweenRotation);
-    for (auto& tile : _childs) tile = map.map(tile);
 }
 
 void ShapeElement::SetNumbers_Auto() {
@@ -120,10 +113,6 @@ void ShapeElement::Reset_Scale() {
     for (auto& tile : _childs)
         if (tile) tile->Reset_Scale();
 }
-
-}  // namespace zumlo
-
-namespace zumlo {
 
 void ShapeElement::SetCarriedDepth() {
     for (auto& tile : _childs)

@@ -13,11 +13,11 @@ namespace zumlo {
 // A piece of one to four tiles held together in one of the ten forms, dragged from the tray to the board.
 class ShapeElement : public Behaviour<ShapeElement> {
 public:
-    TweenScale* _tweenScale = nullptr;
+    Part<TweenScale> _tweenScale;
     std::vector<Ref<TileElement>> _childs;  // tiles in tile order; set on the template
     std::vector<int> _numbers;              // one per tile, same order
     Vec3 initialPos{};                      // home slot, local coordinates of the tray
-    TweenRotation* _tweenRotation = nullptr;
+    Part<TweenRotation> _tweenRotation;
     Vec3 _prevRotation{};
     ShapeType _shapeType = ShapeType::Shape_1_1;
 
@@ -30,7 +30,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void remap(const CloneMap& map) override;
 
     void SetNumbers_Auto();
     void SetNumbers_Load(const std::vector<int>& _temp);

@@ -42,19 +42,23 @@ bool IsLargeShape(ShapeType type) {
 }
 
 bool ShapeNumbersAllowed(ShapeType type, const std::vector<int>& numbers) {
-    const int a = At(numbers, 0), b = At(numbers, 1), c = At(numbers, 2), d = At(numbers, 3);
-    switch (type) {
-        case ShapeType::Shape_2_1:
-        case ShapeType::Shape_2_2: return a + b <= 9;
-        case ShapeType::Shape_3_1:
-        case ShapeType::Shape_3_2: return a + b + c <= 9;
-        case ShapeType::Shape_3_3:
-        case ShapeType::Shape_3_4: return a + b <= 9 && b + c <= 9;
-        case ShapeType::Shape_3_5:
-        case ShapeType::Shape_3_6: return a + b <= 9 && a + c <= 9;
-        case ShapeType::Shape_4_1: return a + b <= 9 && a + d <= 9 && b + c <= 9 && c + d <= 9;
-        default: return true;
+    const std::vector<ShapeCell>& cells = ShapeCells(type);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        int rowSum = 0, colSum = 0;
+        bool rowShared = false, colShared = false;
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+            if (cells[j].row == cells[i].row) {
+                rowSum += At(numbers, j);
+                rowShared |= j != i;
+            }
+            if (cells[j].col == cells[i].col) {
+                colSum += At(numbers, j);
+                colShared |= j != i;
+            }
+        }
+        if ((rowShared && rowSum > 9) || (colShared && colSum > 9)) return false;
     }
+    return true;
 }
 
 }  // namespace zumlo

@@ -6,12 +6,11 @@
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/HUD_Manager.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/NumberColours.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 
@@ -28,18 +27,8 @@ void TileElement::lookUpParts() {
     if (go->transform.childCount() > 0) {
         GameObject* label = go->transform.GetChild(0)->gameObject();
         _tweenAlpha = label->AddComponent<TweenAlpha>();
-        _tweenAlpha->useGameClock = true;
         _tweenAlpha->setEnabled(false);
     }
-}
-
-void TileElement::remap(const CloneMap& map) {
-    _numberLable = map.map(_numberLable);
-    _TweenScale = map.map(_TweenScale);
-    _TweenPos = map.map(_TweenPos);
-    _transformSprite = map.map(_transformSprite);
-    _tweenRotation = map.map(_tweenRotation);
-    _tweenAlpha = map.map(_tweenAlpha);
 }
 
 const InvokeMap* TileElement::invokables() const {
@@ -113,7 +102,6 @@ void TileElement::changeDestroyColor() {
     const int theme = PrefKeys::GetCurrentTheme();
     if (!themes || theme < 0 || static_cast<size_t>(theme) >= themes->_CombineColors.size()) return;
     auto* tween = gameObject()->AddComponent<TweenColor>();
-    tween->useGameClock = true;
     const Color from = _transformSprite ? _transformSprite->color : Color{};
     tween->Begin(from, Color::From(themes->_CombineColors[static_cast<size_t>(theme)]), 0.1f);
 }
@@ -126,11 +114,6 @@ void TileElement::RotateTile() {
     const Vec3 end = start - Vec3{0, 0, 90};
     _tweenRotation->Begin(start, end, 0.2f);
     _prevRotation = end;
-}
-
-void TileElement::IncreaseDepth() {
-    if (_transformSprite) _transformSprite->depth = kRaisedDepthSprite;
-    if (_numberLable) _numberLable->depth = kRaisedDepthLabel;
 }
 
 void TileElement::DecreaseDepth() {

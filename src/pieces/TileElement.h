@@ -12,26 +12,24 @@ namespace zumlo {
 // One square tile with a number. In the tray it is a child of a shape; on the board a child of its cell.
 class TileElement : public Behaviour<TileElement> {
 public:
-    Label* _numberLable = nullptr;  // set on the template (the tile's first child)
+    Part<Label> _numberLable;  // set on the template (the tile's first child)
     int _numberValue = 0;
     Curve _animCurve = Curves::EaseOut;  // every scale tween of this tile
     RaycastHit hit;                      // last placement ray
     Transform* hit_Obj = nullptr;        // board cell chosen by the last successful canPlace
-    TweenScale* _TweenScale = nullptr;
-    TweenPosition* _TweenPos = nullptr;
-    Sprite* _transformSprite = nullptr;
-    TweenRotation* _tweenRotation = nullptr;
+    Part<TweenScale> _TweenScale;
+    Part<TweenPosition> _TweenPos;
+    Part<Sprite> _transformSprite;
+    Part<TweenRotation> _tweenRotation;
     Vec3 _prevRotation{};
-    TweenAlpha* _tweenAlpha = nullptr;  // on the number label, so fades touch the number only
+    Part<TweenAlpha> _tweenAlpha;  // on the number label, so fades touch the number only
 
     static constexpr int kDepthSprite = 10, kDepthLabel = 11;
-    static constexpr int kRaisedDepthSprite = 15, kRaisedDepthLabel = 16;
     static constexpr int kCarriedDepthSprite = 30, kCarriedDepthLabel = 31;  // above everything on the board
     static constexpr float kRayLength = 1.0f;                                // world units
     static constexpr int kSearchSide = 6;                                    // the board walk in canPlace
 
     void Awake() override;
-    void remap(const CloneMap& map) override;
     const InvokeMap* invokables() const override;
 
     void SetNumberOnTile(int _number);
@@ -49,7 +47,6 @@ public:
     void DestroyTile_byPos(Vec3 _endPos);
     void changeDestroyColor();
     void RotateTile();
-    void IncreaseDepth();
     void DecreaseDepth();
     void SetCarriedDepth();
     bool canPlace_onGrid();

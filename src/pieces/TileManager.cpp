@@ -12,14 +12,6 @@
 
 namespace zumlo {
 
-void TileManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void TileManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void TileManager::Reset() {
     DeleteAllShapes();
     GenerateShapes();
@@ -122,7 +114,7 @@ void TileManager::GenerateShape_OnLoad(int _count, int _shapeNo, const std::vect
 
 void TileManager::RemoveShape_AfterPlaced(GameObject* _go) {
     auto it = std::find_if(numberTileList.begin(), numberTileList.end(),
-                           [_go](const Ref<GameObject>& r) { return r.raw() == _go && r.get() == _go; });
+                           [_go](const Ref<GameObject>& r) { return _go && r == Ref<GameObject>(_go); });
     if (it != numberTileList.end()) numberTileList.erase(it);
     if (numberTileList.empty()) DealShapes();
 }

@@ -8,7 +8,7 @@
 namespace zumlo {
 
 // The dealer: owns the tray of shapes on offer and deals three at a time by weighted chance.
-class TileManager : public Behaviour<TileManager> {
+class TileManager : public SharedBehaviour<TileManager> {
 public:
     static inline TileManager* _instance = nullptr;
 
@@ -24,9 +24,6 @@ public:
     static constexpr float kTrayScale = 0.6f;
     static constexpr float kSlideFrom = 720.0f;   // new shapes start this far right of their slot
     static constexpr int kMaxKindRounds = 10000;  // redraws after a second large kind before the fallback
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void Reset();
     void DeleteAllShapes();

@@ -10,7 +10,6 @@
 #include "pieces/InputManager.h"
 #include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -53,14 +52,6 @@ void setCollider(GridElement* cell, bool on) {
 }
 
 }  // namespace
-
-void Tutorial_Manager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void Tutorial_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
 
 void Tutorial_Manager::Start() {
     if (_textMsg && !_MsgTweenAlpha) _MsgTweenAlpha = _textMsg->gameObject()->GetComponent<TweenAlpha>();
@@ -110,15 +101,6 @@ void Tutorial_Manager::HandOverBoard() {
     _states = States::sixth;
     thisUpdate = nullptr;
     gameObject()->SetActive(false);
-}
-
-void Tutorial_Manager::remap(const CloneMap& map) {
-    _textMsg = map.map(_textMsg);
-    _MsgTweenAlpha = map.map(_MsgTweenAlpha);
-    _topBand = map.map(_topBand);
-    _arrow = map.map(_arrow);
-    _bottomBand = map.map(_bottomBand);
-    for (auto& s : _shapes) s = map.map(s);
 }
 
 const InvokeMap* Tutorial_Manager::invokables() const {
@@ -205,7 +187,6 @@ void Tutorial_Manager::GenerateDummyShape() {
         pos->style = LoopStyle::Loop;
         pos->duration = kHintLoop;
         pos->curve = _posCurve;
-        pos->useGameClock = true;
         pos->Play(true);
         pos->ResetToBeginning();
         pos->setEnabled(false);

@@ -16,7 +16,7 @@ class TweenAlpha;
 
 // The guided first game: two fixed pairs, a dimmed board with one open pair of cells per move, a looping
 // half-transparent hint while the player is idle, and short messages in one label.
-class Tutorial_Manager : public Behaviour<Tutorial_Manager> {
+class Tutorial_Manager : public SharedBehaviour<Tutorial_Manager> {
 public:
     enum class States : int32_t { first = 0, second = 1, third = 2, forth = 3, fifth = 4, sixth = 5 };
     using ThisUpdate = void (Tutorial_Manager::*)();
@@ -30,15 +30,15 @@ public:
     ThisUpdate thisUpdate = nullptr;
     float _timer = 0;
     int32_t _prevNumber = 10;
-    Label* _textMsg = nullptr;
-    TweenAlpha* _MsgTweenAlpha = nullptr;
+    Part<Label> _textMsg;
+    Part<TweenAlpha> _MsgTweenAlpha;
     States _states = States::first;
 
     // How long the welcome message takes to fade in once the panel has appeared.
     float _welcomeDuration = 2.0f;
     // The bands behind the panel; the message colour is chosen against them so it reads in every theme.
-    Sprite* _topBand = nullptr;
-    Sprite* _bottomBand = nullptr;
+    Part<Sprite> _topBand;
+    Part<Sprite> _bottomBand;
     Color _lightText{1, 1, 1, 1};
     Color _darkText{0.13f, 0.13f, 0.16f, 1};
 
@@ -50,13 +50,10 @@ public:
     static constexpr int kTutorialRow = 2;
     static constexpr float kMessageFadeMax = 0.5f;
 
-    GameObject* _arrow = nullptr;  // shown with messages 3 and 4, pointing at the second pair
+    Part<GameObject> _arrow;  // shown with messages 3 and 4, pointing at the second pair
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
-    void remap(const CloneMap& map) override;
     const InvokeMap* invokables() const override;
 
     void StartTutorial();

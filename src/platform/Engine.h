@@ -22,8 +22,7 @@ public:
     // A frame is wanted once runTime() reaches `runTime` even if the front end has nothing to wake it for, and
     // every frame after it (a script that waits a number of seconds, then goes on with its next command).
     void WakeAtRunTime(double runTime) { wakeAtRunTime_ = runTime; }
-    void RequestQuit() { quit_ = true; }
-
+    // The frame last built, as the front end was given it (the picture table keeps such frames).
     const DrawList& lastFrame() const { return frame_; }
     bool SaveScreenshot(const std::string& path);
     int64_t framesDrawn() const { return framesDrawn_; }

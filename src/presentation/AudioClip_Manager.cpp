@@ -1,17 +1,9 @@
 #include "presentation/AudioClip_Manager.h"
 
 #include "platform/audio/AudioSource.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
-
-void AudioClip_Manager::Start() {
-    if (!_instance) _instance = this;
-}
-
-void AudioClip_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
 
 const InvokeMap* AudioClip_Manager::invokables() const {
     static const InvokeMap m = MakeInvokeMap<AudioClip_Manager>({

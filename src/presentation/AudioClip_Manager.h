@@ -8,7 +8,7 @@ class AudioSource;
 
 // The short sound effects of play and of the buttons, each at its own fixed volume, all through one
 // source. Every Play_ operation stays silent unless the stored "Volume" is 1.
-class AudioClip_Manager : public Behaviour<AudioClip_Manager> {
+class AudioClip_Manager : public SharedBehaviour<AudioClip_Manager, ClaimAt::Start> {
 public:
     static inline AudioClip_Manager* _instance = nullptr;
 
@@ -35,9 +35,6 @@ public:
     static constexpr float kGameOverVolume = 0.4f;
     static constexpr float kBestScoreVolume = 0.2f;
     static constexpr float kDelayedHalf = 0.01f;
-
-    void Start() override;
-    void OnDestroy() override;
 
     void Play_Btn_Sound();
     void Play_slideShape_Sound();

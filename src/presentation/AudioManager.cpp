@@ -8,12 +8,7 @@
 namespace zumlo {
 
 void AudioManager::Start() {
-    if (!instance) instance = this;
     if (auto* s = gameObject()->GetComponent<AudioSource>()) s->playOnAwake = false;
-}
-
-void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 AudioSource* AudioManager::source() { return instance ? instance->gameObject()->GetComponent<AudioSource>() : nullptr; }

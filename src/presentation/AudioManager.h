@@ -7,12 +7,11 @@ namespace zumlo {
 class AudioSource;
 
 // A static wrapper around the audio source on its own object, for music. The game itself plays none.
-class AudioManager : public Behaviour<AudioManager> {
+class AudioManager : public SharedBehaviour<AudioManager, ClaimAt::Start> {
 public:
     static inline AudioManager* instance = nullptr;
 
     void Start() override;
-    void OnDestroy() override;
 
     static void SetClip(const AudioClipPtr& clip);
     static void PlaySingleSound(const AudioClipPtr& sound);

@@ -9,9 +9,9 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -47,14 +47,7 @@ Color32 Color_Handler::Entry(const std::vector<Color32>& table, int n) {
     return table.empty() ? Color32{} : table.front();
 }
 
-void Color_Handler::Start() {
-    _themeNumbersList = ThemeCycle();
-    if (!_instance) _instance = this;
-}
-
-void Color_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void Color_Handler::Start() { _themeNumbersList = ThemeCycle(); }
 
 void Color_Handler::Initialize() {
     const int n = PrefKeys::GetCurrentTheme();

@@ -12,7 +12,7 @@ class Widget;
 
 // The colour themes: five tables indexed by theme number, the cycle the theme buttons walk, and the
 // recolouring of the board, tiles, tray, backgrounds, score label and heart button.
-class Color_Handler : public Behaviour<Color_Handler> {
+class Color_Handler : public SharedBehaviour<Color_Handler, ClaimAt::Start> {
 public:
     static inline Color_Handler* _instance = nullptr;
 
@@ -46,7 +46,6 @@ public:
     static int NextTheme(int current, const std::vector<int>& cycle);
 
     void Start() override;
-    void OnDestroy() override;
 
     void Initialize();
     void ChangeTheme();

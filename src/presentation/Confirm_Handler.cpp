@@ -8,17 +8,9 @@
 
 namespace zumlo {
 
-void Confirm_Handler::Awake() {
-    if (!_instance) _instance = this;
-}
-
 void Confirm_Handler::Start() {
     // A question asked before this first frame stays open.
     if (!onYes_) gameObject()->SetActive(false);
-}
-
-void Confirm_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void Confirm_Handler::Ask(std::function<void()> onYes) {

@@ -9,7 +9,7 @@ class TweenScale;
 
 // The small box that asks "Start over? This game will be lost." before a press throws away a game that
 // has something to lose; "Yes" goes on with the press, "No" leaves everything as it was.
-class Confirm_Handler : public Behaviour<Confirm_Handler> {
+class Confirm_Handler : public SharedBehaviour<Confirm_Handler> {
 public:
     static inline Confirm_Handler* _instance = nullptr;
 
@@ -18,9 +18,7 @@ public:
     static constexpr float kPopDuration = 0.15f;
     static constexpr float kPopFrom = 0.85f;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Opens the box; `onYes` runs when the player answers "Yes".
     void Ask(std::function<void()> onYes);

@@ -4,12 +4,12 @@
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Particles_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/ScreenCalls.h"
 #include "presentation/SlidingButtons.h"
 
@@ -21,14 +21,7 @@ void Show(Label* label, const std::string& text) {
 }
 }  // namespace
 
-void GameOver_Handler::Start() {
-    if (!_instance) _instance = this;
-    gameObject()->SetActive(false);
-}
-
-void GameOver_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void GameOver_Handler::Start() { gameObject()->SetActive(false); }
 
 const InvokeMap* GameOver_Handler::invokables() const {
     static const InvokeMap m = MakeInvokeMap<GameOver_Handler>({

@@ -9,7 +9,7 @@ class TweenPosition;
 
 // A result screen for a finished game: headline, final and best score (or the new best), and the menu
 // and replay buttons that slide in from above and out downwards.
-class GameOver_Handler : public Behaviour<GameOver_Handler> {
+class GameOver_Handler : public SharedBehaviour<GameOver_Handler, ClaimAt::Start> {
 public:
     static inline GameOver_Handler* _instance = nullptr;
 
@@ -25,7 +25,6 @@ public:
     static constexpr float kCloseDelay = 0.5f;
 
     void Start() override;
-    void OnDestroy() override;
 
     void EnableScreen(bool _enable);
     void SetScores();

@@ -5,9 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/SecurePrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 
@@ -21,14 +21,6 @@ int NonNegative(const std::string& key) { return std::max(0, SecurePrefs::GetInt
 std::string RecentKey(int i) { return GameStats::kRecentPrefix + std::to_string(i); }
 
 }  // namespace
-
-void GameStats::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void GameStats::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
 
 void GameStats::StartOfGame() {
     lines_ = tiles_ = chain_ = 0;

@@ -12,7 +12,7 @@ class Sprite;
 
 // What a player has done over all finished games, kept in the integrity-protected preference store and
 // shown on a small panel opened from the settings screen.
-class GameStats : public Behaviour<GameStats> {
+class GameStats : public SharedBehaviour<GameStats> {
 public:
     static inline GameStats* _instance = nullptr;
 
@@ -37,9 +37,6 @@ public:
     std::vector<Label*> _values;  // in the order of Totals
     std::vector<Label*> _captions;
     Sprite* _card = nullptr;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // The game in progress; written to the store only when the game has finished.
     void StartOfGame();

@@ -16,14 +16,6 @@
 
 namespace zumlo {
 
-void Load_Manager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void Load_Manager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 bool Load_Manager::LoadGame() {
     const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
     std::string why;

@@ -7,14 +7,11 @@ namespace zumlo {
 struct SavedGame;
 
 // Rebuilds the board, the tray and the score from the save file when a saved game is resumed.
-class Load_Manager : public Behaviour<Load_Manager> {
+class Load_Manager : public SharedBehaviour<Load_Manager> {
 public:
     static inline Load_Manager* _instance = nullptr;
 
     GameObject* _tileTemplate = nullptr;  // the dealer's single-tile template, so restored tiles match
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Expects an empty tray and board (the caller clears them). Reads "GamePlay"/"Board.txt" and rebuilds
     // tiles, tray, score and best label, then runs the full-board check. A file that cannot be used is kept

@@ -6,12 +6,12 @@
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Application.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/NewBestBanner.h"
 #include "presentation/Particles_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
 #include "presentation/Settings_Handler.h"
@@ -19,10 +19,7 @@
 
 namespace zumlo {
 
-void MainMenu_Handler::Start() {
-    if (!_instance) _instance = this;
-    EnableScreen(true);
-}
+void MainMenu_Handler::Start() { EnableScreen(true); }
 
 void MainMenu_Handler::OnEnable() {
     if (gdprToken_ == 0)
@@ -34,10 +31,7 @@ void MainMenu_Handler::OnDisable() {
     gdprToken_ = 0;
 }
 
-void MainMenu_Handler::OnDestroy() {
-    OnDisable();
-    if (_instance == this) _instance = nullptr;
-}
+void MainMenu_Handler::OnDestroy() { OnDisable(); }
 
 void MainMenu_Handler::EnableScreen(bool _enable) {
     GameManager* game = GameManager::_instance;

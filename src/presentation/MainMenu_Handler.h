@@ -7,7 +7,7 @@ class Label;
 
 // The first screen and the one a finished game returns to: the saved or last score, the best score,
 // the best-score celebration, and the play, theme, settings and rate buttons.
-class MainMenu_Handler : public Behaviour<MainMenu_Handler> {
+class MainMenu_Handler : public SharedBehaviour<MainMenu_Handler, ClaimAt::Start> {
 public:
     static inline MainMenu_Handler* _instance = nullptr;
 

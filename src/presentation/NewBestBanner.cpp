@@ -6,14 +6,6 @@
 
 namespace zumlo {
 
-void NewBestBanner::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void NewBestBanner::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 const InvokeMap* NewBestBanner::invokables() const {
     static const InvokeMap m = MakeInvokeMap<NewBestBanner>({{"Hide", &NewBestBanner::Hide}});
     return &m;

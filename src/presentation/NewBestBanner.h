@@ -6,15 +6,13 @@ namespace zumlo {
 class Label;
 
 // "New best!" over the main menu while its celebration plays.
-class NewBestBanner : public Behaviour<NewBestBanner> {
+class NewBestBanner : public SharedBehaviour<NewBestBanner> {
 public:
     static inline NewBestBanner* _instance = nullptr;
 
     Label* _label = nullptr;  // on a child object, hidden until a celebration
     float _duration = 3.0f;   // about as long as the confetti stays on screen
 
-    void Awake() override;
-    void OnDestroy() override;
     const InvokeMap* invokables() const override;
 
     void Show();

@@ -5,9 +5,9 @@
 
 #include "pieces/TileElement.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 
@@ -26,14 +26,6 @@ Color32 Scaled(Color32 c, float f) {
 }
 
 }  // namespace
-
-void NumberColours::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void NumberColours::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool NumberColours::Enabled() { return PlayerPrefs::GetInt(kPrefKey, 0) == 1; }
 

@@ -13,7 +13,7 @@ class TileElement;
 
 // The "Number colours" setting: when on, every number 1 to 6 has its own tile colour, from a palette that
 // people with the common colour-vision deficiencies can tell apart, made for each theme.
-class NumberColours : public Behaviour<NumberColours> {
+class NumberColours : public SharedBehaviour<NumberColours> {
 public:
     static inline NumberColours* _instance = nullptr;
     static inline const std::string kPrefKey = "NumberColours";  // 0 off (the default), 1 on
@@ -26,9 +26,6 @@ public:
 
     std::vector<Palette> _palettes;  // per theme number; filled by the scene
     Label* _valueLabel = nullptr;    // the settings row's "On" / "Off"
-
-    void Awake() override;
-    void OnDestroy() override;
 
     static bool Enabled();
     void Toggle();

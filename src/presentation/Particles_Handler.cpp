@@ -4,14 +4,6 @@
 
 namespace zumlo {
 
-void Particles_Handler::Start() {
-    if (!_instance) _instance = this;
-}
-
-void Particles_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void Particles_Handler::Play_Cannon_Particles() {
     for (ParticleSystem* p : _particlesArray)
         if (p) p->Play();

@@ -2,25 +2,18 @@
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
 
 namespace zumlo {
 
-void Pause_Handler::Start() {
-    if (!_instance) _instance = this;
-    gameObject()->SetActive(false);
-}
-
-void Pause_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void Pause_Handler::Start() { gameObject()->SetActive(false); }
 
 const InvokeMap* Pause_Handler::invokables() const {
     static const InvokeMap m = MakeInvokeMap<Pause_Handler>({

@@ -10,7 +10,7 @@ class TweenAlpha;
 class Sprite;
 
 // The in-game pause screen: dims the board and slides in resume, restart, home, sound and theme.
-class Pause_Handler : public Behaviour<Pause_Handler> {
+class Pause_Handler : public SharedBehaviour<Pause_Handler, ClaimAt::Start> {
 public:
     static inline Pause_Handler* _instance = nullptr;
 
@@ -25,7 +25,6 @@ public:
     static constexpr Vec3 kBtnsBelow = SlidingButtons::kBelow;
 
     void Start() override;
-    void OnDestroy() override;
 
     void EnableScreen(bool _enable);
     void SetVolumeBtn();

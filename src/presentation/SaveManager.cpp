@@ -1,16 +1,9 @@
 #include "presentation/SaveManager.h"
 
-#include <cmath>
-#include <cstdint>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <utility>
-
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
@@ -19,180 +12,8 @@
 
 namespace zumlo {
 
-namespace {
-
-using ordered_json = nlohmann::ordered_json;
-
-// UTF-8 to UTF-16 code units; a byte that does not start a valid sequence becomes U+FFFD.
-std::u16string toUtf16(const std::string& s) {
-    std::u16string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-        auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0 && cont(1)) {
-            cp = ((b0 & 0x1Fu) << 6) | byte(1);
-            len = 2;
-            if (cp < 0x80) cp = 0xFFFD;
-        } else if ((b0 & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-            cp = ((b0 & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        } else if ((b0 & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-            cp = ((b0 & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
-std::string toUtf8(const std::u16string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (static_cast<uint32_t>(s[i + 1]) - 0xDC00);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            u = 0xFFFD;
-        }
-        appendUtf8(out, u);
-    }
-    return out;
-}
-
-// The loader's reading of a number: through single precision, truncated towards zero.
-bool readInt(const nlohmann::json& obj, const char* member, int& out, std::string& error, const std::string& where) {
-    auto it = obj.find(member);
-    if (it == obj.end()) {
-        error = where + "has no \"" + member + "\"";
-        return false;
-    }
-    if (!it->is_number()) {
-        error = where + "\"" + member + "\" is not a number";
-        return false;
-    }
-    const float f = it->get<float>();
-    const float t = std::trunc(f);
-    if (!std::isfinite(t) || t < -2147483648.0f || t >= 2147483648.0f) {
-        error = where + "\"" + member + "\" is out of range";
-        return false;
-    }
-    out = static_cast<int>(t);
-    return true;
-}
-
-// The game deals 1 to 6 but a save may hold up to 9; the bound also keeps every line sum small.
-bool IsSavedTileNumber(int n) { return n >= 1 && n <= 9; }
-
-// The array member `name` of the document, or nullptr (and `error`).
-const nlohmann::json* arrayMember(const nlohmann::json& doc, const char* name, std::string& error) {
-    auto it = doc.find(name);
-    if (it == doc.end() || !it->is_array()) {
-        error = std::string(it == doc.end() ? "there is no \"" : "\"") + name +
-                (it == doc.end() ? "\"" : "\" is not an array");
-        return nullptr;
-    }
-    return &*it;
-}
-
-// Element `i` of `array` when it is an object, or nullptr (and `error`).
-const nlohmann::json* objectElement(const nlohmann::json& array, size_t i, const std::string& where,
-                                    std::string& error) {
-    const nlohmann::json& e = array[i];
-    if (!e.is_object()) {
-        error = where + "is not an object";
-        return nullptr;
-    }
-    return &e;
-}
-
-}  // namespace
-
-void SaveManager::Awake() {
-    if (!_instance) _instance = this;
-}
-
-void SaveManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 std::string SaveManager::FilePath(const std::string& _folderName, const std::string& _fileName) {
     return Application::persistentDataPath + "/" + _folderName + "/" + _fileName;
-}
-
-std::string SaveManager::Scramble(const std::string& json) {
-    std::string out;
-    const std::u16string units = toUtf16(json);
-    out.reserve(units.size() * 4);
-    for (char16_t u : units) {
-        out += std::to_string(static_cast<int>(u) + kOffset);
-        out.push_back('?');
-    }
-    return out;
-}
-
-std::optional<std::string> SaveManager::Unscramble(const std::string& text, std::string* error) {
-    std::u16string units;
-    size_t start = 0;
-    int index = 0;
-    for (size_t q = text.find('?'); q != std::string::npos; start = q + 1, q = text.find('?', start), ++index) {
-        const size_t len = q - start;
-        if (len == 0 || len > 9) {
-            if (error) *error = "piece " + std::to_string(index) + (len == 0 ? " is empty" : " is too long");
-            return std::nullopt;
-        }
-        int64_t value = 0;
-        for (size_t i = start; i < q; ++i) {
-            const char c = text[i];
-            if (c < '0' || c > '9') {
-                if (error) *error = "piece " + std::to_string(index) + " is not a number";
-                return std::nullopt;
-            }
-            value = value * 10 + (c - '0');
-        }
-        units.push_back(static_cast<char16_t>(static_cast<uint64_t>(value - kOffset) & 0xFFFF));
-    }
-    if (index == 0) {
-        if (error) *error = "no scrambled text";
-        return std::nullopt;
-    }
-    return toUtf8(units);
 }
 
 void SaveManager::CreateFile(const std::string& _folderName, const std::string& _fileName,
@@ -205,7 +26,7 @@ void SaveManager::CreateFile(const std::string& _folderName, const std::string& 
     // Replaced whole through a temporary file, so a crash or a full disk never loses the previous save.
     const std::string path = FilePath(_folderName, _fileName);
     std::string error;
-    if (!Files::WriteAtomic(path, Scramble(_content), &error))
+    if (!Files::WriteAtomic(path, SaveText::Scramble(_content), &error))
         Log::Warn("cannot save the game to " + path + " (" + error + "); the previous save is kept");
 }
 
@@ -215,7 +36,7 @@ std::optional<std::string> SaveManager::ReadFile(const std::string& _folderName,
     if (!Files::Exists(path)) return std::nullopt;
     const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
     if (file.status != Files::ReadResult::Status::Ok) return std::nullopt;
-    return Unscramble(file.text);
+    return SaveText::Unscramble(file.text);
 }
 
 void SaveManager::DeleteFile(const std::string& _folderName, const std::string& _fileName) {
@@ -231,140 +52,29 @@ bool SaveManager::isFileExist(const std::string& _folderName, const std::string&
     return Files::Exists(FilePath(_folderName, _fileName));
 }
 
-std::string SaveManager::BuildDocument() {
-    ordered_json root = ordered_json::object();
-    root["Score"] = GameManager::_instance ? GameManager::_instance->score : 0;
-
-    ordered_json grid = ordered_json::array();
+SavedGame SaveManager::Capture() {
+    SavedGame game;
+    game.Score = GameManager::_instance ? GameManager::_instance->score : 0;
     const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 0;
     const auto& cells = GridManager::GridArray;
     for (int x = 0; x < n && x < static_cast<int>(cells.size()); ++x) {
         for (int y = 0; y < n && y < static_cast<int>(cells[x].size()); ++y) {
             GridElement* cell = cells[x][y];
-            if (!cell) continue;
-            TileElement* tile = cell->_NumberTile.get();
-            if (!tile) continue;
-            ordered_json e = ordered_json::object();
-            e["x"] = x;
-            e["y"] = y;
-            e["number"] = tile->_numberValue;
-            grid.push_back(std::move(e));
+            TileElement* tile = cell ? cell->_NumberTile.get() : nullptr;
+            if (tile) game.Grid.push_back({x, y, tile->_numberValue});
         }
     }
-    root["Grid"] = std::move(grid);
-
-    ordered_json tray = ordered_json::array();
     if (TileManager::_instance) {
         for (const Ref<GameObject>& obj : TileManager::_instance->numberTileList) {
             GameObject* go = obj.get();
             ShapeElement* shape = go ? go->GetComponent<ShapeElement>() : nullptr;
-            if (!shape) continue;
-            ordered_json e = ordered_json::object();
-            e["Shape"] = static_cast<int>(shape->_shapeType);
-            ordered_json numbers = ordered_json::object();
-            for (size_t i = 0; i < shape->_numbers.size(); ++i) numbers[std::to_string(i)] = shape->_numbers[i];
-            e["ShapeNumbers"] = std::move(numbers);
-            tray.push_back(std::move(e));
+            if (shape) game.ShapeArray.push_back({static_cast<int>(shape->_shapeType), shape->_numbers});
         }
-    }
-    root["ShapeArray"] = std::move(tray);
-    return root.dump();
-}
-
-void SaveManager::SaveFile() { CreateFile(kFolder, kFile, BuildDocument()); }
-
-std::optional<SavedGame> SaveManager::ParseDocument(const std::string& json, int gridLength, std::string* error) {
-    std::string why;
-    auto fail = [&]() -> std::optional<SavedGame> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        why = "the text is not JSON";
-        return fail();
-    }
-    if (!doc.is_object()) {
-        why = "the document is not a JSON object";
-        return fail();
-    }
-    SavedGame game;
-    if (!readInt(doc, "Score", game.Score, why, "")) return fail();
-    if (game.Score < 0 || game.Score > GameManager::kMaxScore) {
-        why = "\"Score\" " + std::to_string(game.Score) + " is not between 0 and " +
-              std::to_string(GameManager::kMaxScore);
-        return fail();
-    }
-
-    const nlohmann::json* grid = arrayMember(doc, "Grid", why);
-    if (!grid) return fail();
-    std::set<std::pair<int, int>> taken;
-    for (size_t i = 0; i < grid->size(); ++i) {
-        const std::string where = "\"Grid\" element " + std::to_string(i) + " ";
-        const nlohmann::json* element = objectElement(*grid, i, where, why);
-        if (!element) return fail();
-        const nlohmann::json& e = *element;
-        SavedTile t;
-        if (!readInt(e, "x", t.x, why, where) || !readInt(e, "y", t.y, why, where) ||
-            !readInt(e, "number", t.number, why, where))
-            return fail();
-        if (t.x < 0 || t.x >= gridLength || t.y < 0 || t.y >= gridLength) {
-            why = where + "names cell (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") off the board";
-            return fail();
-        }
-        if (!IsSavedTileNumber(t.number)) {
-            why = where + "has number " + std::to_string(t.number) + ", not one of 1 to 9";
-            return fail();
-        }
-        if (!taken.insert({t.x, t.y}).second) {
-            why = where + "repeats cell (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
-            return fail();
-        }
-        game.Grid.push_back(t);
-    }
-
-    const nlohmann::json* shapes = arrayMember(doc, "ShapeArray", why);
-    if (!shapes) return fail();
-    if (shapes->size() > static_cast<size_t>(kMaxTrayShapes)) {
-        why = "\"ShapeArray\" holds " + std::to_string(shapes->size()) + " shapes, more than a tray takes";
-        return fail();
-    }
-    for (size_t i = 0; i < shapes->size(); ++i) {
-        const std::string where = "\"ShapeArray\" element " + std::to_string(i) + " ";
-        const nlohmann::json* element = objectElement(*shapes, i, where, why);
-        if (!element) return fail();
-        const nlohmann::json& e = *element;
-        SavedShape s;
-        if (!readInt(e, "Shape", s.Shape, why, where)) return fail();
-        if (!IsValidShapeType(s.Shape)) {
-            why = where + "has shape kind " + std::to_string(s.Shape) + ", not one of 0 to 9";
-            return fail();
-        }
-        auto nums = e.find("ShapeNumbers");
-        if (nums == e.end() || !nums->is_object()) {
-            why = where + (nums == e.end() ? "has no \"ShapeNumbers\"" : "has \"ShapeNumbers\" that is not an object");
-            return fail();
-        }
-        const std::string numWhere = where + "\"ShapeNumbers\" ";
-        for (size_t k = 0; k < nums->size(); ++k) {
-            int v = 0;
-            if (!readInt(*nums, std::to_string(k).c_str(), v, why, numWhere)) return fail();
-            if (!IsSavedTileNumber(v)) {
-                why = numWhere + "\"" + std::to_string(k) + "\" is " + std::to_string(v) + ", not one of 1 to 9";
-                return fail();
-            }
-            s.numbers.push_back(v);
-        }
-        const int tiles = ShapeTileCount(static_cast<ShapeType>(s.Shape));
-        if (static_cast<int>(s.numbers.size()) < tiles) {
-            why =
-                where + "has " + std::to_string(s.numbers.size()) + " numbers for " + std::to_string(tiles) + " tiles";
-            return fail();
-        }
-        game.ShapeArray.push_back(std::move(s));
     }
     return game;
 }
+
+void SaveManager::SaveFile() { CreateFile(kFolder, kFile, Capture().ToJson()); }
 
 std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string* error) {
     const std::string folder = Application::persistentDataPath + "/" + kFolder;
@@ -379,13 +89,7 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
         if (error) *error = "the file cannot be read: " + raw.error;
         return std::nullopt;
     }
-    std::string why;
-    auto text = Unscramble(raw.text, &why);
-    if (!text) {
-        if (error) *error = why;
-        return std::nullopt;
-    }
-    return ParseDocument(*text, gridLength, error);
+    return SavedGame::Parse(raw.text, gridLength, error);
 }
 
 std::optional<int> SaveManager::ReadSavedScore() {

@@ -4,40 +4,18 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "presentation/SavedGame.h"
 
 namespace zumlo {
 
-// What one saved game holds, as read back from the file.
-struct SavedTile {
-    int x = 0;  // row
-    int y = 0;  // column
-    int number = 0;
-};
-struct SavedShape {
-    int Shape = 0;             // ShapeType value
-    std::vector<int> numbers;  // "ShapeNumbers" "0", "1", ... in index order
-};
-struct SavedGame {
-    int Score = 0;
-    std::vector<SavedTile> Grid;
-    std::vector<SavedShape> ShapeArray;
-};
-
 // The one game in progress, kept in <data folder>/GamePlay/Board.txt as scrambled JSON. Every operation is
 // static; the component only registers itself.
-class SaveManager : public Behaviour<SaveManager> {
+class SaveManager : public SharedBehaviour<SaveManager> {
 public:
     static inline SaveManager* _instance = nullptr;
 
     static constexpr const char* kFolder = "GamePlay";
     static constexpr const char* kFile = "Board.txt";
-    // Added to every UTF-16 code unit on writing, taken off on reading.
-    static constexpr int kOffset = 37;
-    // The most shapes a tray holds.
-    static constexpr int kMaxTrayShapes = 3;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Writes the live game (score, board tiles, tray) with CreateFile("GamePlay", "Board.txt", ...).
     static void SaveFile();
@@ -55,21 +33,8 @@ public:
     // <data folder>/<folder>/<file>
     static std::string FilePath(const std::string& _folderName, const std::string& _fileName);
 
-    // The compact JSON document of the live game.
-    static std::string BuildDocument();
-
-    // The outer layer. Scramble: per UTF-16 code unit of the UTF-8 `json`, decimal (unit + kOffset) then "?".
-    static std::string Scramble(const std::string& json);
-    // Undoes Scramble; text after the last "?" is ignored. Nothing (and `error`) when a piece is not a
-    // decimal number or there are no pieces.
-    static std::optional<std::string> Unscramble(const std::string& text, std::string* error = nullptr);
-
-    // Reads a whole document as the loader does (numbers truncated towards zero through single precision)
-    // and checks it against a board of `gridLength`: members present with the right types, a score from 0 to
-    // GameManager::kMaxScore, cells on the board and not repeated, tile numbers 1..9, kinds 0..9, enough numbers
-    // for every tile, at most three shapes. Nothing (and `error`) when it cannot be used.
-    static std::optional<SavedGame> ParseDocument(const std::string& json, int gridLength,
-                                                  std::string* error = nullptr);
+    // The live game as a saved game: the score, the board's tiles row by row, the tray.
+    static SavedGame Capture();
 
     // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged. A file
     // over Files::kMaxDataFileBytes is damaged and is not read.

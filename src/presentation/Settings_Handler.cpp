@@ -6,10 +6,10 @@
 #include "pieces/TileManager.h"
 #include "pieces/Tutorial_Manager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Confirm_Handler.h"
 #include "presentation/MainMenu_Handler.h"
-#include "presentation/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
 #include "services/Custom_IDN.h"
@@ -22,12 +22,7 @@ const char* Settings_Handler::ControlText(ControlType type) {
 
 void Settings_Handler::Start() {
     controlType = ControlType::Extensive;
-    if (!_instance) _instance = this;
     gameObject()->SetActive(false);
-}
-
-void Settings_Handler::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void Settings_Handler::EnableScreen(bool _enable) {

@@ -10,7 +10,7 @@ class GameObject;
 
 // The settings screen: sound and vibration switches, the carrying style, the tutorial replay, consent
 // and the way home. Holds the carrying style the touch input reads on every drag.
-class Settings_Handler : public Behaviour<Settings_Handler> {
+class Settings_Handler : public SharedBehaviour<Settings_Handler, ClaimAt::Start> {
 public:
     using ControlType = zumlo::ControlType;
 
@@ -26,7 +26,6 @@ public:
     static const char* ControlText(ControlType type);
 
     void Start() override;
-    void OnDestroy() override;
 
     void EnableScreen(bool _enable);
     void SetVolumeBtn();

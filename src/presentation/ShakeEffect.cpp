@@ -6,14 +6,6 @@
 
 namespace zumlo {
 
-void ShakeEffect::Awake() {
-    if (!instance) instance = this;
-}
-
-void ShakeEffect::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ShakeEffect::StartShake() {
     shake = kShakeTime;
     shakeAmount = kShakeAmount;

@@ -4,7 +4,7 @@
 namespace zumlo {
 
 // Shakes its object for a moment, then puts it back at its parent's origin. Idle (update off) otherwise.
-class ShakeEffect : public Behaviour<ShakeEffect> {
+class ShakeEffect : public SharedBehaviour<ShakeEffect> {
 public:
     static inline ShakeEffect* instance = nullptr;
 
@@ -15,8 +15,6 @@ public:
     static constexpr float kShakeTime = 0.2f;
     static constexpr float kShakeAmount = 3.0f;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
     void StartShake();
 };

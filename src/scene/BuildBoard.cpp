@@ -1,4 +1,5 @@
 #include "scene/SceneBuilder.h"
+#include "scene/SceneParts.h"
 
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -18,15 +19,14 @@ namespace {
 constexpr const char* kSection = "board";
 
 // A label whose object pulses with a scale tween that waits, disabled, until it is restarted.
-Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour) {
-    auto* label = go->AddComponent<Label>();
-    label->text = "0";
-    label->fontSize = ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200);
-    label->color = Color::From(colour);
-    label->depth = 40;
+Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix, int fontSize, Color32 colour,
+                    float pulseScale) {
+    Label* label =
+        SceneParts(ctx.scene, 0)
+            .LabelOn(go, "0", ctx.values.Int(kSection, prefix + "FontSize", fontSize, 8, 200), Color::From(colour), 40);
     auto* pulse = go->AddComponent<TweenScale>();
     pulse->from = Vec3{1, 1, 1};
-    const float to = ctx.values.Float(kSection, prefix + "PulseScale", 1.2f, 0.5f, 3.0f);
+    const float to = ctx.values.Float(kSection, prefix + "PulseScale", pulseScale, 0.5f, 3.0f);
     pulse->to = Vec3{to, to, 1};
     pulse->duration = ctx.values.Float(kSection, prefix + "PulseDuration", 0.2f, 0.01f, 5.0f);
     pulse->curve = ctx.values.CurveNamed(kSection, prefix + "PulseCurve", Curves::Bump);
@@ -37,6 +37,7 @@ Label* PulsingLabel(SceneContext& ctx, GameObject* go, const std::string& prefix
 
 void BuildBoard(SceneContext& ctx) {
     Scene& s = ctx.scene;
+    const SceneParts p{s, 0};
     const float cellWidth = ctx.values.Float(kSection, "cellWidth", 64, 16, 200);
 
     // The game flow.
@@ -51,12 +52,8 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* cell = s.CreateTemplate("GridElement", ctx.templates);
     cell->tag = "Grid_Element";
     const float cellSize = ctx.values.Float(kSection, "cellSize", cellWidth - 4, 8, 200);
-    auto* cellSprite = cell->AddComponent<Sprite>();
-    cellSprite->spriteName = "cell";
-    cellSprite->width = cellSize;
-    cellSprite->height = cellSize;
-    cellSprite->depth = 0;
-    cellSprite->color = Color::From(ctx.values.Colour(kSection, "cellColour", {52, 56, 68, 255}));
+    p.SpriteOn(cell, "cell", cellSize, cellSize,
+               Color::From(ctx.values.Colour(kSection, "cellColour", {52, 56, 68, 255})), 0);
     auto* cellCollider = cell->AddComponent<BoxCollider>();
     cellCollider->size = {cellWidth, cellWidth, 10};
     cell->AddComponent<GridElement>();
@@ -70,10 +67,10 @@ void BuildBoard(SceneContext& ctx) {
 
     // The sum indicator template: SumElement with a pulsing label on a child.
     GameObject* sum = s.CreateTemplate("SumElement", ctx.templates);
-    GameObject* sumLabelObj = s.CreateObject("Label", sum);
+    GameObject* sumLabelObj = p.Object(sum, "Label", {0, 0, 0});
     const Color32 normal = ctx.values.Colour(kSection, "sumNormalColour", {138, 144, 160, 255});
     const Color32 red = ctx.values.Colour(kSection, "sumRedColour", {214, 69, 69, 255});
-    Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal);
+    Label* sumLabel = PulsingLabel(ctx, sumLabelObj, "sum", 26, normal, 1.3f);
     sumLabel->depth = 5;
     auto* sumElement = sum->AddComponent<SumElement>();
     sumElement->_numberLable = sumLabel;
@@ -83,38 +80,21 @@ void BuildBoard(SceneContext& ctx) {
 
     // The score display.
     GameObject* hud = ctx.hud;
-    GameObject* scoreObj = s.CreateObject("Score", hud);
-    scoreObj->transform.localPosition = {0, 340, 0};
-    Label* scoreLabel =
-        PulsingLabel(ctx, scoreObj, "score", 64, ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}));
+    GameObject* scoreObj = p.Object(hud, "Score", {0, 340, 0});
+    Label* scoreLabel = PulsingLabel(ctx, scoreObj, "score", 64,
+                                     ctx.values.Colour(kSection, "scoreColour", {255, 255, 255, 255}), 1.2f);
 
-    GameObject* bestObj = s.CreateObject("BestScore", hud);
-    bestObj->transform.localPosition = {-150, 394, 0};
+    GameObject* bestObj = p.Object(hud, "BestScore", {-150, 394, 0});
     // Backings in the board colour under the best score and the pause icon; the themes recolour them.
     const Color32 pill = ctx.values.Colour(kSection, "hudPillColour", {43, 49, 73, 255});
     // Room for the cup and five digits, which start right of the cup and grow to the right.
-    GameObject* bestPill = s.CreateObject("BestPill", bestObj);
-    auto* bestPillSprite = bestPill->AddComponent<Sprite>();
-    bestPillSprite->spriteName = "bar";
-    bestPillSprite->width = 184;
-    bestPillSprite->height = 56;
-    bestPillSprite->depth = 39;
-    bestPillSprite->color = Color::From(pill);
-    GameObject* cup = s.CreateObject("Cup", bestObj);
-    cup->transform.localPosition = {-60, 0, 0};
-    auto* cupSprite = cup->AddComponent<Sprite>();
-    cupSprite->spriteName = "cup";
-    cupSprite->width = cupSprite->height = 36;
-    cupSprite->depth = 40;
-    cupSprite->color = Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255}));
+    p.SpriteObject(bestObj, "BestPill", "bar", {0, 0, 0}, 184, 56, Color::From(pill), 39);
+    p.SpriteObject(bestObj, "Cup", "cup", {-60, 0, 0}, 36, 36,
+                   Color::From(ctx.values.Colour(kSection, "cupColour", {255, 200, 60, 255})), 40);
     constexpr float kBestLeft = -36, kBestBox = 124;
-    GameObject* bestTextObj = s.CreateObject("BestScoreLabel", bestObj);
-    bestTextObj->transform.localPosition = {kBestLeft + kBestBox / 2, 0, 0};
-    auto* bestLabel = bestTextObj->AddComponent<Label>();
-    bestLabel->text = "0";
-    bestLabel->fontSize = ctx.values.Int(kSection, "bestFontSize", 34, 8, 200);
-    bestLabel->color = Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255}));
-    bestLabel->depth = 40;
+    Label* bestLabel = p.LabelOn(p.Object(bestObj, "BestScoreLabel", {kBestLeft + kBestBox / 2, 0, 0}), "0",
+                                 ctx.values.Int(kSection, "bestFontSize", 34, 8, 200),
+                                 Color::From(ctx.values.Colour(kSection, "bestColour", {255, 200, 60, 255})), 40);
     bestLabel->width = kBestBox;
     bestLabel->height = 48;
     bestLabel->align = TextAlign::Left;
@@ -124,19 +104,10 @@ void BuildBoard(SceneContext& ctx) {
     hudManager->_bestScoreLable = bestLabel;
     hudManager->_scoreTweenScale = scoreObj->GetComponent<TweenScale>();
 
-    GameObject* pause = s.CreateObject("Pause", hud);
-    pause->transform.localPosition = {200, 394, 0};
-    GameObject* pausePill = s.CreateObject("PausePill", pause);
-    auto* pausePillSprite = pausePill->AddComponent<Sprite>();
-    pausePillSprite->spriteName = "round";
-    pausePillSprite->width = pausePillSprite->height = 76;
-    pausePillSprite->depth = 39;
-    pausePillSprite->color = Color::From(pill);
-    auto* pauseSprite = pause->AddComponent<Sprite>();
-    pauseSprite->spriteName = "pause";
-    pauseSprite->width = pauseSprite->height = 56;
-    pauseSprite->depth = 40;
-    pauseSprite->color = Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255}));
+    GameObject* pause = p.Object(hud, "Pause", {200, 394, 0});
+    p.SpriteObject(pause, "PausePill", "round", {0, 0, 0}, 76, 76, Color::From(pill), 39);
+    p.SpriteOn(pause, "pause", 56, 56, Color::From(ctx.values.Colour(kSection, "pauseColour", {255, 255, 255, 255})),
+               40);
     auto* pauseCollider = pause->AddComponent<BoxCollider>();
     pauseCollider->size = {88, 88, 10};
     auto* pauseButton = pause->AddComponent<Button>();

@@ -20,73 +20,58 @@ namespace zumlo {
 namespace {
 constexpr const char* kSection = "engagement";
 
-Sprite* AddSprite(GameObject* go, const std::string& name, float w, float h, int depth, Color32 colour) {
-    return zumlo::AddSprite(go, name, w, h, Color::From(colour), depth);
-}
-
-Label* AddLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                int depth, Color32 colour) {
-    return zumlo::AddLabel(scene.CreateObject(name, parent), text, fontSize, Color::From(colour), depth);
-}
+Color Ink(Color32 c) { return Color::From(c); }
 
 // A button: its sprite, a collider the size of the sprite (never below thumb size) and a label or icon.
-Button* AddButton(SceneContext& ctx, GameObject* parent, const std::string& name, Vec3 pos, float w, float h, int depth,
-                  Color32 colour, const std::string& text, const std::string& icon) {
-    Scene& s = ctx.scene;
-    GameObject* go = s.CreateObject(name, parent);
-    go->transform.localPosition = {pos.x, pos.y, pos.z - 5};  // in front of the backdrop's collider
-    AddSprite(go, icon.empty() ? "panel" : "round", w, h, depth, colour);
+Button* AddButton(SceneContext& ctx, const SceneParts& p, GameObject* parent, const std::string& name, Vec3 pos,
+                  float w, float h, Color32 colour, int depth, const std::string& text, const std::string& icon) {
+    GameObject* go = p.Object(parent, name, {pos.x, pos.y, pos.z - 5});  // in front of the backdrop's collider
+    p.SpriteOn(go, icon.empty() ? "panel" : "round", w, h, Ink(colour), depth);
     auto* box = go->AddComponent<BoxCollider>();
     box->size = {std::max(w, 88.0f), std::max(h, 88.0f), 10};
     auto* button = go->AddComponent<Button>();
-    const Color32 ink = ctx.values.Colour(kSection, "buttonTextColour", {255, 255, 255, 255});
+    const Color ink = Ink(ctx.values.Colour(kSection, "buttonTextColour", {255, 255, 255, 255}));
     if (!text.empty())
-        AddLabel(s, go, "Label", text, ctx.values.Int(kSection, "buttonFontSize", 34, 8, 120), depth + 1, ink);
-    if (!icon.empty()) {
-        GameObject* iconObj = s.CreateObject("Icon", go);
-        AddSprite(iconObj, icon, w * 0.55f, h * 0.55f, depth + 1, ink);
-    }
+        p.LabelOn(p.Object(go, "Label", {0, 0, 0}), text, ctx.values.Int(kSection, "buttonFontSize", 34, 8, 120), ink,
+                  depth + 1);
+    if (!icon.empty()) p.SpriteOn(p.Object(go, "Icon", {0, 0, 0}), icon, w * 0.55f, h * 0.55f, ink, depth + 1);
     return button;
 }
 
 void BuildContinueOffer(SceneContext& ctx) {
-    Scene& s = ctx.scene;
     auto& v = ctx.values;
-    GameObject* panel = s.CreateObject("GameOverConfirm", ctx.screens);
-    panel->transform.localPosition = GameOver_Confirm_Handler::AbovePosition;
+    const SceneParts p{ctx.scene, 0};
+    GameObject* panel = p.Object(ctx.screens, "GameOverConfirm", GameOver_Confirm_Handler::AbovePosition);
 
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
-    GameObject* shade = s.CreateObject("Shade", panel);
-    shade->transform.localPosition = {0, -GameOver_Confirm_Handler::ShownPosition.y, 0};
-    Sprite* shadeSprite =
-        AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 150, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    GameObject* shade = p.Object(panel, "Shade", {0, -GameOver_Confirm_Handler::ShownPosition.y, 0});
+    Sprite* shadeSprite = p.SpriteOn(shade, "rect", kCoverWidth, kCoverHeight,
+                                     Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 150);
     shade->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
 
     const float w = v.Float(kSection, "panelWidth", 440, 200, 540);
     const float h = v.Float(kSection, "panelHeight", 400, 200, 900);
-    AddSprite(panel, "panel", w, h, 151, v.Colour(kSection, "panelColour", {45, 49, 62, 255}));
+    p.SpriteOn(panel, "panel", w, h, Ink(v.Colour(kSection, "panelColour", {45, 49, 62, 255})), 151);
 
     const Color32 ink = v.Colour(kSection, "textColour", {255, 255, 255, 255});
-    Label* title = AddLabel(s, panel, "Title", "Continue?", v.Int(kSection, "titleFontSize", 48, 8, 120), 153, ink);
-    title->transform().localPosition = {0, h / 2 - 70, 0};
+    p.LabelOn(p.Object(panel, "Title", {0, h / 2 - 70, 0}), "Continue?", v.Int(kSection, "titleFontSize", 48, 8, 120),
+              Ink(ink), 153);
 
     // The countdown bar: a track and the fill that runs down to empty.
     const float barW = v.Float(kSection, "barWidth", 340, 50, 520);
     const float barH = v.Float(kSection, "barHeight", 26, 4, 100);
-    GameObject* track = s.CreateObject("BarTrack", panel);
-    track->transform.localPosition = {0, 40, 0};
-    AddSprite(track, "bar", barW, barH, 152, v.Colour(kSection, "barTrackColour", {25, 27, 35, 255}));
-    GameObject* fill = s.CreateObject("Bar", track);
-    Sprite* bar = AddSprite(fill, "bar", barW, barH, 153, v.Colour(kSection, "barColour", {255, 200, 60, 255}));
+    GameObject* track = p.Object(panel, "BarTrack", {0, 40, 0});
+    p.SpriteOn(track, "bar", barW, barH, Ink(v.Colour(kSection, "barTrackColour", {25, 27, 35, 255})), 152);
+    GameObject* fill = p.Object(track, "Bar", {0, 0, 0});
+    Sprite* bar = p.SpriteOn(fill, "bar", barW, barH, Ink(v.Colour(kSection, "barColour", {255, 200, 60, 255})), 153);
 
     // Why the game stopped, just above the countdown, and what continuing costs, on the button.
-    Label* reason =
-        AddLabel(s, panel, "NoMoreMoves", "No more moves", v.Int(kSection, "reasonFontSize", 30, 8, 120), 153, ink);
-    reason->transform().localPosition = {0, 40 + barH / 2 + 28, 0};
-    Button* ok = AddButton(ctx, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 320, 88, 500), 96,
-                           154, v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Watch a video", "");
-    Button* close = AddButton(ctx, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72, 154,
-                              v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "", "close");
+    p.LabelOn(p.Object(panel, "NoMoreMoves", {0, 40 + barH / 2 + 28, 0}), "No more moves",
+              v.Int(kSection, "reasonFontSize", 30, 8, 120), Ink(ink), 153);
+    Button* ok = AddButton(ctx, p, panel, "Continue", {0, -60, 0}, v.Float(kSection, "continueWidth", 280, 88, 500), 96,
+                           v.Colour(kSection, "continueColour", {76, 175, 80, 255}), 154, "Watch a video", "");
+    Button* close = AddButton(ctx, p, panel, "Close", {w / 2 - 40, h / 2 - 40, 0}, 72, 72,
+                              v.Colour(kSection, "closeColour", {90, 94, 110, 255}), 154, "", "close");
 
     auto* tween = panel->AddComponent<TweenPosition>();
     tween->duration = v.Float(kSection, "slideDuration", 0.35f, 0.01f, 0.5f);
@@ -113,25 +98,24 @@ void BuildContinueOffer(SceneContext& ctx) {
 void BuildRateBox(SceneContext& ctx) {
     Scene& s = ctx.scene;
     auto& v = ctx.values;
+    const SceneParts p{s, 0};
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
     // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
-    GameObject* shade = s.CreateObject("Shade", box);
-    AddSprite(shade, "rect", kCoverWidth, kCoverHeight, 200, v.Colour(kSection, "shadeColour", {0, 0, 0, 140}));
+    GameObject* shade = p.Object(box, "Shade", {0, 0, 0});
+    p.SpriteOn(shade, "rect", kCoverWidth, kCoverHeight, Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 200);
     box->AddComponent<BoxCollider>()->size = {kCoverWidth, kCoverHeight, 10};
-    GameObject* card = s.CreateObject("Card", box);
+    GameObject* card = p.Object(box, "Card", {0, 0, 0});
     const float w = v.Float(kSection, "rateWidth", 420, 200, 540);
     const float h = v.Float(kSection, "rateHeight", 340, 200, 900);
-    AddSprite(card, "panel", w, h, 201, v.Colour(kSection, "panelColour", {45, 49, 62, 255}));
-    GameObject* stars = s.CreateObject("Star", box);
-    stars->transform.localPosition = {0, h / 2 - 60, 0};
-    AddSprite(stars, "star", 64, 64, 202, v.Colour(kSection, "starColour", {255, 200, 60, 255}));
-    Label* title = AddLabel(s, box, "GameName", "", v.Int(kSection, "rateFontSize", 38, 8, 120), 202,
-                            v.Colour(kSection, "textColour", {255, 255, 255, 255}));
-    title->transform().localPosition = {0, 10, 0};
-    AddButton(ctx, box, "YesBtn", {-90, -h / 2 + 70, 0}, 150, 88, 203,
-              v.Colour(kSection, "continueColour", {76, 175, 80, 255}), "Yes", "");
-    AddButton(ctx, box, "NoBtn", {90, -h / 2 + 70, 0}, 150, 88, 203,
-              v.Colour(kSection, "closeColour", {90, 94, 110, 255}), "No", "");
+    p.SpriteOn(card, "panel", w, h, Ink(v.Colour(kSection, "panelColour", {45, 49, 62, 255})), 201);
+    GameObject* stars = p.Object(box, "Star", {0, h / 2 - 60, 0});
+    p.SpriteOn(stars, "star", 64, 64, Ink(v.Colour(kSection, "starColour", {255, 200, 60, 255})), 202);
+    p.LabelOn(p.Object(box, "GameName", {0, 10, 0}), "", v.Int(kSection, "rateFontSize", 38, 8, 120),
+              Ink(v.Colour(kSection, "textColour", {255, 255, 255, 255})), 202);
+    AddButton(ctx, p, box, "YesBtn", {-90, -h / 2 + 70, 0}, 150, 88,
+              v.Colour(kSection, "continueColour", {76, 175, 80, 255}), 203, "Yes", "");
+    AddButton(ctx, p, box, "NoBtn", {90, -h / 2 + 70, 0}, 150, 88,
+              v.Colour(kSection, "closeColour", {90, 94, 110, 255}), 203, "No", "");
     ctx.named["AndroidRateBoxTemplate"] = box;
 }
 

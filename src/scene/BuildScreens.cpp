@@ -115,45 +115,10 @@ Style ReadStyle(const SceneValues& v) {
 
 Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
 
-struct Builder {
-    Scene& scene;
+// The screens' own pieces on top of the shared ones: round buttons, cards and sliding groups in the style.
+struct Builder : SceneParts {
+    Builder(Scene& scene, const Style& style) : SceneParts(scene, 420), style(style) {}
     const Style& style;
-
-    GameObject* Object(GameObject* parent, const std::string& name, Vec3 pos) {
-        return AddObject(scene, parent, name, pos);
-    }
-
-    Sprite* SpriteOn(GameObject* o, const std::string& spriteName, float w, float h, Color colour, int depth) {
-        return AddSprite(o, spriteName, w, h, colour, depth);
-    }
-
-    Sprite* SpriteObject(GameObject* parent, const std::string& name, const std::string& spriteName, Vec3 pos, float w,
-                         float h, Color colour, int depth) {
-        return SpriteOn(Object(parent, name, pos), spriteName, w, h, colour, depth);
-    }
-
-    Label* LabelObject(GameObject* parent, const std::string& name, const std::string& text, Vec3 pos, int fontSize,
-                       Color colour, int depth, bool bold = true) {
-        Label* l = AddLabel(Object(parent, name, pos), text, fontSize, colour, depth, bold);
-        l->width = 420;
-        l->height = static_cast<float>(fontSize) * 1.3f;
-        return l;
-    }
-
-    // A full-screen sprite that also swallows touches, so nothing under the screen is picked up.
-    Sprite* Cover(GameObject* parent, const std::string& name, Color colour, int depth) {
-        return AddCover(scene, parent, name, colour, depth);
-    }
-
-    // A tappable sprite. Its collider lies in front of the cover it sits on.
-    GameObject* ButtonObject(GameObject* parent, const std::string& name, Vec3 pos, const std::string& spriteName,
-                             float w, float h, Color body, Color pressed, int depth, std::function<void()> onClick) {
-        pos.z -= 10;
-        GameObject* o = Object(parent, name, pos);
-        SpriteOn(o, spriteName, w, h, body, depth);
-        MakeTappable(o, w, h, body, pressed, std::move(onClick));
-        return o;
-    }
 
     enum class Kind { Primary, Secondary, OnCard };
 

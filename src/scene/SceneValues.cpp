@@ -37,7 +37,8 @@ void SceneValues::complain(const std::string& section, const std::string& key, c
     Log::Write("scene values: " + section + "." + key + " " + why + "; using the built-in value");
 }
 
-float SceneValues::Float(const std::string& section, const std::string& key, float def, float min, float max) const {
+float SceneValues::readFloat(const std::string& section, const std::string& key, float def, float min,
+                             float max) const {
     const auto* v = find(section, key);
     if (!v) return def;
     if (!v->is_number()) return complain(section, key, "is not a number"), def;
@@ -46,7 +47,7 @@ float SceneValues::Float(const std::string& section, const std::string& key, flo
     return f;
 }
 
-int SceneValues::Int(const std::string& section, const std::string& key, int def, int min, int max) const {
+int SceneValues::readInt(const std::string& section, const std::string& key, int def, int min, int max) const {
     const auto* v = find(section, key);
     if (!v) return def;
     if (!v->is_number_integer()) return complain(section, key, "is not a whole number"), def;
@@ -55,7 +56,7 @@ int SceneValues::Int(const std::string& section, const std::string& key, int def
     return static_cast<int>(i);
 }
 
-std::string SceneValues::String(const std::string& section, const std::string& key, const std::string& def) const {
+std::string SceneValues::readString(const std::string& section, const std::string& key, const std::string& def) const {
     const auto* v = find(section, key);
     if (!v) return def;
     if (!v->is_string()) return complain(section, key, "is not a text"), def;
@@ -89,7 +90,17 @@ bool SceneValues::ParseColour(const std::string& t, Color32& out) {
     return true;
 }
 
-Color32 SceneValues::Colour(const std::string& section, const std::string& key, Color32 def) const {
+std::string SceneValues::FormatColour(Color32 c) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out = "#";
+    for (uint8_t v : {c.r, c.g, c.b, c.a}) {
+        out.push_back(digits[v >> 4]);
+        out.push_back(digits[v & 15]);
+    }
+    return out;
+}
+
+Color32 SceneValues::readColour(const std::string& section, const std::string& key, Color32 def) const {
     const auto* v = find(section, key);
     if (!v) return def;
     Color32 c;
@@ -98,8 +109,8 @@ Color32 SceneValues::Colour(const std::string& section, const std::string& key, 
     return c;
 }
 
-std::vector<Color32> SceneValues::Colours(const std::string& section, const std::string& key,
-                                          const std::vector<Color32>& def, size_t minCount) const {
+std::vector<Color32> SceneValues::readColours(const std::string& section, const std::string& key,
+                                              const std::vector<Color32>& def, size_t minCount) const {
     const auto* v = find(section, key);
     if (!v) return def;
     if (!v->is_array() || v->size() < minCount)
@@ -114,8 +125,8 @@ std::vector<Color32> SceneValues::Colours(const std::string& section, const std:
     return out;
 }
 
-std::vector<float> SceneValues::Floats(const std::string& section, const std::string& key,
-                                       const std::vector<float>& def, size_t count, float min, float max) const {
+std::vector<float> SceneValues::readFloats(const std::string& section, const std::string& key,
+                                           const std::vector<float>& def, size_t count, float min, float max) const {
     const auto* v = find(section, key);
     if (!v) return def;
     if (!v->is_array() || v->size() != count)
@@ -130,12 +141,42 @@ std::vector<float> SceneValues::Floats(const std::string& section, const std::st
     return out;
 }
 
-Curve SceneValues::CurveNamed(const std::string& section, const std::string& key, Curve def) const {
+Curve SceneValues::readCurve(const std::string& section, const std::string& key, Curve def) const {
     const auto* v = find(section, key);
     if (!v) return def;
     Curve c = v->is_string() ? Curves::ByName(v->get<std::string>()) : nullptr;
     if (!c) return complain(section, key, "names no known curve"), def;
     return c;
+}
+
+float SceneValues::Float(const std::string& section, const std::string& key, float def, float min, float max) const {
+    return noted(section, key, def, readFloat(section, key, def, min, max));
+}
+
+int SceneValues::Int(const std::string& section, const std::string& key, int def, int min, int max) const {
+    return noted(section, key, def, readInt(section, key, def, min, max));
+}
+
+std::string SceneValues::String(const std::string& section, const std::string& key, const std::string& def) const {
+    return noted(section, key, def, readString(section, key, def));
+}
+
+Color32 SceneValues::Colour(const std::string& section, const std::string& key, Color32 def) const {
+    return noted(section, key, def, readColour(section, key, def));
+}
+
+std::vector<Color32> SceneValues::Colours(const std::string& section, const std::string& key,
+                                          const std::vector<Color32>& def, size_t minCount) const {
+    return noted(section, key, def, readColours(section, key, def, minCount));
+}
+
+std::vector<float> SceneValues::Floats(const std::string& section, const std::string& key,
+                                       const std::vector<float>& def, size_t count, float min, float max) const {
+    return noted(section, key, def, readFloats(section, key, def, count, min, max));
+}
+
+Curve SceneValues::CurveNamed(const std::string& section, const std::string& key, Curve def) const {
+    return noted(section, key, def, readCurve(section, key, def));
 }
 
 }  // namespace zumlo

@@ -16,10 +16,7 @@ AdScreen* AdScreen::Instance() {
     return _instance;
 }
 
-void AdScreen::OnDestroy() {
-    EndTakeover();
-    if (_instance == this) _instance = nullptr;
-}
+void AdScreen::OnDestroy() { EndTakeover(); }
 
 void AdScreen::Update() {
     if (ads::AdNetwork::Get().openAd().open && !takingOver_) {

@@ -9,7 +9,7 @@ class Label;
 // What the window shows of the ad network: the banner strip at the bottom while a banner is loaded, and a
 // full-screen ad with its countdown and close button while one is open. The game is paused while a
 // full-screen ad is in front, as on a phone, and the ad's countdown runs on the frame time meanwhile.
-class AdScreen : public Behaviour<AdScreen> {
+class AdScreen : public SharedBehaviour<AdScreen, ClaimAt::FirstUse> {
 public:
     GameObject* bannerStrip = nullptr;
     GameObject* fullScreen = nullptr;
@@ -19,8 +19,6 @@ public:
 
     static inline AdScreen* _instance = nullptr;
     static AdScreen* Instance();
-
-    bool takingOver() const { return takingOver_; }
 
     // The buttons.
     void CloseClick();

@@ -3,9 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -13,10 +13,6 @@ namespace zumlo {
 AppRater* AppRater::Instance() {
     if (!_instance && Scene::current()) _instance = Scene::current()->FindObjectOfType<AppRater>();
     return _instance;
-}
-
-void AppRater::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void AppRater::ShowRatePopup() {

@@ -9,14 +9,12 @@ namespace zumlo {
 class GameObject;
 
 // The one-time "do you enjoy the game?" box, and the two store links the game uses.
-class AppRater : public Behaviour<AppRater> {
+class AppRater : public SharedBehaviour<AppRater, ClaimAt::FirstUse> {
 public:
     static inline AppRater* _instance = nullptr;
     static AppRater* Instance();
 
     Ref<GameObject> AppReviewAndroidBoxObj;  // the box on screen, made from the facade's AndroidRateBoxTemplate
-
-    void OnDestroy() override;
 
     void ShowRatePopup();
     void YesButton();

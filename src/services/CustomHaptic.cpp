@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Vibrator.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 
@@ -26,10 +26,6 @@ CustomHaptic* CustomHaptic::Instance() {
 
 void CustomHaptic::Start() {
     if (!gameObject()->GetComponent<Vibrator>()) gameObject()->AddComponent<Vibrator>();
-}
-
-void CustomHaptic::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void CustomHaptic::Trigger_Light() { Pulse(*this, LightAmplitude); }

@@ -4,7 +4,7 @@
 namespace zumlo {
 
 // The three strengths of short vibration, unless the player switched vibration off.
-class CustomHaptic : public Behaviour<CustomHaptic> {
+class CustomHaptic : public SharedBehaviour<CustomHaptic, ClaimAt::FirstUse> {
 public:
     static inline CustomHaptic* _instance = nullptr;
     static CustomHaptic* Instance();
@@ -15,7 +15,6 @@ public:
     static constexpr int HeavyAmplitude = 150;
 
     void Start() override;
-    void OnDestroy() override;
 
     void Trigger_Light();
     void Trigger_Medium();

@@ -26,10 +26,6 @@ void Custom_AdManager::Awake() {
         ads::NetworkSettings::Load(local ? Application::persistentDataPath : Application::resourcesPath, name));
 }
 
-void Custom_AdManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 const InvokeMap* Custom_AdManager::invokables() const {
     static const InvokeMap m = MakeInvokeMap<Custom_AdManager>({
         {"RequestInterstital", &Custom_AdManager::RequestInterstital},

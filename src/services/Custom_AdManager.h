@@ -12,7 +12,7 @@ namespace zumlo {
 // Carries out single ad requests for the facade: initialise the network, one banner at the bottom,
 // interstitials and rewarded videos. It mutes the game while a full-screen ad is open and loads the next
 // one a second after the last one closed. The pacing policy is the facade's.
-class Custom_AdManager : public Behaviour<Custom_AdManager> {
+class Custom_AdManager : public SharedBehaviour<Custom_AdManager, ClaimAt::FirstUse> {
 public:
     static inline Custom_AdManager* _instance = nullptr;
     AdNetworkIDs adNetworkIDs;
@@ -60,7 +60,6 @@ public:
     void HandleRewardedAdClosed();
 
     void Awake() override;
-    void OnDestroy() override;
     const InvokeMap* invokables() const override;
 
 private:

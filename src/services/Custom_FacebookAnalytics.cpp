@@ -12,10 +12,6 @@ Custom_FacebookAnalytics* Custom_FacebookAnalytics::Instance() {
 
 void Custom_FacebookAnalytics::Start() { ActivateFBApp(); }
 
-void Custom_FacebookAnalytics::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void Custom_FacebookAnalytics::ActivateFBApp() {
     // The service answers later; by then consent may have been withdrawn and this adapter destroyed.
     Ref<Custom_FacebookAnalytics> self(this);

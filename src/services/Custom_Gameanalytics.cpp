@@ -16,10 +16,6 @@ void Custom_Gameanalytics::Start() {
     Invoke("SendOpenEvent", 1.0f);
 }
 
-void Custom_Gameanalytics::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void Custom_Gameanalytics::IntializeGameAnalytics() { ProgressionAnalytics::Initialize(); }
 
 void Custom_Gameanalytics::SendProgressionEvent(ProgressionState state, const std::string& name) {

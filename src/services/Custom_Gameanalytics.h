@@ -9,14 +9,13 @@ enum class ProgressionState;
 
 // Passes progression and design events to the progression-analytics service. Attached to the services
 // object while the player's consent stands; sends its own "Game_Custom_Open" one second after it starts.
-class Custom_Gameanalytics : public Behaviour<Custom_Gameanalytics> {
+class Custom_Gameanalytics : public SharedBehaviour<Custom_Gameanalytics, ClaimAt::FirstUse> {
 public:
     static inline Custom_Gameanalytics* _instance = nullptr;
     // The live adapter, looked up in the scene on first use; null while none is attached.
     static Custom_Gameanalytics* Instance();
 
     void Start() override;
-    void OnDestroy() override;
 
     void IntializeGameAnalytics();
     void SendProgressionEvent(ProgressionState state, const std::string& name);

@@ -82,7 +82,6 @@ void Custom_IDN::Start() {
 void Custom_IDN::OnDestroy() {
     if (remoteSubscription_) RemoteSettings::Completed.Unsubscribe(remoteSubscription_);
     remoteSubscription_ = 0;
-    if (_instance == this) _instance = nullptr;
 }
 
 const InvokeMap* Custom_IDN::invokables() const {

@@ -30,7 +30,7 @@ const char* ProgressionStateName(ProgressionState state);
 // The operations are static and act on the shared instance (found in the scene on first use); with no
 // facade in the scene they do nothing and the queries answer false / "". Calling them through a pointer
 // (Custom_IDN::Instance()->LevelStart(...)) works as well.
-class Custom_IDN : public Behaviour<Custom_IDN> {
+class Custom_IDN : public SharedBehaviour<Custom_IDN, ClaimAt::FirstUse> {
 public:
     using ProgressionState = zumlo::ProgressionState;
     using TriggerType = zumlo::TriggerType;

@@ -7,14 +7,6 @@
 
 namespace zumlo {
 
-void Custom_Sharing::Start() {
-    if (!instance) instance = this;
-}
-
-void Custom_Sharing::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void Custom_Sharing::Share() { ShareSpecificTexture(iconShare); }
 
 void Custom_Sharing::ShareSpecificTexture(const Texture2D& picture) {

@@ -9,15 +9,12 @@ namespace zumlo {
 
 // Recommends the game through the device's share action: a picture in the data folder, a short text with
 // the store's web link.
-class Custom_Sharing : public Behaviour<Custom_Sharing> {
+class Custom_Sharing : public SharedBehaviour<Custom_Sharing, ClaimAt::Start> {
 public:
     Texture2D iconShare;  // the picture Share sends
     static inline Custom_Sharing* instance = nullptr;
     std::vector<std::string> path;  // the files of the last share: the picture
     std::string message;            // the text of the last share
-
-    void Start() override;
-    void OnDestroy() override;
 
     void Share();
     void ShareSpecificTexture(const Texture2D& picture);

@@ -14,10 +14,6 @@ FPSChecker* FPSChecker::Instance() {
 
 void FPSChecker::Start() { setEnabled(false); }
 
-void FPSChecker::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void FPSChecker::StartCheckingFPS(float startDelay, float windowLength) {
     timeForFPSCheck = windowLength;
     Invoke("StartChecking", startDelay);

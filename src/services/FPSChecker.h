@@ -6,7 +6,7 @@
 namespace zumlo {
 
 // Measures the device's average frame rate over a short window after start-up and hands it to the facade.
-class FPSChecker : public Behaviour<FPSChecker> {
+class FPSChecker : public SharedBehaviour<FPSChecker, ClaimAt::FirstUse> {
 public:
     static inline FPSChecker* _instance = nullptr;
     static FPSChecker* Instance();
@@ -17,7 +17,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void StartCheckingFPS(float startDelay, float windowLength);
     void StartChecking();

@@ -5,14 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -24,12 +23,6 @@ GDPR* GDPR::Instance() {
 
 void GDPR::OnDestroy() {
     request_.reset();  // an abandoned lookup is released with the screen
-    if (_instance == this) _instance = nullptr;
-}
-
-void GDPR::remap(const CloneMap& map) {
-    TitleText = map.map(TitleText);
-    ChildObjGDPR = map.map(ChildObjGDPR);
 }
 
 void GDPR::CheckGDPR() {

@@ -16,14 +16,14 @@ class HttpRequest;
 // The consent screen: looks up the player's country once per launch, asks for consent where the country's
 // law requires it (accepting on the player's behalf elsewhere), keeps the answer in "GDPR_Consent" and
 // reports every decision to the facade.
-class GDPR : public Behaviour<GDPR> {
+class GDPR : public SharedBehaviour<GDPR, ClaimAt::FirstUse> {
 public:
-    Label* TitleText = nullptr;
+    Part<Label> TitleText;
     std::vector<std::string> GDPR_RequireCountryList;
     std::string CurrentCountry = "GB";
     bool isGDPRConsentYes = false;
     bool isGDPRCountry = false;
-    GameObject* ChildObjGDPR = nullptr;
+    Part<GameObject> ChildObjGDPR;
     static inline GDPR* _instance = nullptr;
 
     // The lookup address; the facade's settings asset gives it (CountryLookupURL) when the screen is made.
@@ -37,7 +37,6 @@ public:
     void GetRequest(const std::string& address);
     void ParseText(const std::string& text);
     void EnablePopupStart();
-    bool isInGDPRCountry() const { return isGDPRCountry; }
     void EnablePopup();
     void AcceptBtnClick();
     void RejectBtnClick();
@@ -56,7 +55,6 @@ public:
 
     void Update() override;
     void OnDestroy() override;
-    void remap(const CloneMap& map) override;
 
 private:
     std::shared_ptr<net::HttpRequest> request_;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/SecurePrefs.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 
@@ -44,14 +44,7 @@ std::string Highest(const std::array<std::pair<int, const char*>, N>& table, int
 
 }  // namespace
 
-void Leaderboard::Start() {
-    if (!instance) instance = this;
-    Invoke("AuthenticateUser", 1.0f);
-}
-
-void Leaderboard::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void Leaderboard::Start() { Invoke("AuthenticateUser", 1.0f); }
 
 // This build has no sign-in, no score submission and no service screens.
 void Leaderboard::AuthenticateUser() {}

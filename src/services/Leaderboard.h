@@ -11,13 +11,12 @@ namespace zumlo {
 // The bridge to the social service: achievement identifiers by score and by games played, and a local
 // record of the player's completed achievements. Sign-in, score submission and the service's screens do
 // nothing on this build.
-class Leaderboard : public Behaviour<Leaderboard> {
+class Leaderboard : public SharedBehaviour<Leaderboard, ClaimAt::Start> {
 public:
     static inline Leaderboard* instance = nullptr;
     bool isLoginInGameCenter = true;
 
     void Start() override;
-    void OnDestroy() override;
 
     void AuthenticateUser();
     void AuthenticatedSuccess(bool success);

@@ -219,7 +219,7 @@ TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
     // A saved game: 3 and 3 at the left of the bottom row, a single 4 in the tray.
     fs::create_directories(dir / "data" / "GamePlay");
     std::ofstream(dir / "data" / "GamePlay" / "Board.txt")
-        << zumlo::SaveManager::Scramble(R"({"Score":5,"Grid":[{"x":0,"y":0,"number":3},{"x":0,"y":1,"number":3}],)"
+        << zumlo::SaveText::Scramble(R"({"Score":5,"Grid":[{"x":0,"y":0,"number":3},{"x":0,"y":1,"number":3}],)"
                                         R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":4}}]})");
     const std::string before = (dir / "before.png").string(), mid = (dir / "mid.png").string(),
                       state = (dir / "state.json").string();
@@ -256,7 +256,7 @@ std::string FullBoardSave(int score) {
         for (int col = 0; col < 6; ++col)
             grid += std::string(grid.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
                     ",\"y\":" + std::to_string(col) + ",\"number\":1}";
-    return zumlo::SaveManager::Scramble("{\"Score\":" + std::to_string(score) + ",\"Grid\":[" + grid +
+    return zumlo::SaveText::Scramble("{\"Score\":" + std::to_string(score) + ",\"Grid\":[" + grid +
                                         "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
 }
 

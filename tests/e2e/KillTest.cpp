@@ -106,9 +106,9 @@ TEST(KilledAtRandomMoments, EveryRestartResumesTheSavedGameOrDealsAFreshOne) {
         const bool hadSave = fs::exists(save);
         if (hadSave) {
             std::string error;
-            auto json = SaveManager::Unscramble(ReadAll(save), &error);
+            auto json = SaveText::Unscramble(ReadAll(save), &error);
             ASSERT_TRUE(json) << "round " << round << ": " << error;
-            auto game = SaveManager::ParseDocument(*json, 6, &error);
+            auto game = SavedGame::FromJson(*json, 6, &error);
             ASSERT_TRUE(game) << "round " << round << ": " << error << "\n" << *json;
             for (auto& t : game->Grid) saved.emplace_back(t.x, t.y, t.number);
             savedScore = game->Score;
@@ -204,15 +204,15 @@ TEST(KilledRightAfterTheLastShapeOfATray, TheNextStartHasThatShapesTileAndPoints
     for (int round = 0; round < rounds; ++round) {
         fs::remove_all(data);
         fs::create_directories(save.parent_path());
-        std::ofstream(save) << SaveManager::Scramble(position);
+        std::ofstream(save) << SaveText::Scramble(position);
 
         const pid_t pid = Spawn(args({ZUMLO_BINARY}, "play.txt"));
         // The drop is the first write that no longer holds the position above: the new tray, or the tile.
         bool dropped = false;
         for (int i = 0; i < 15000 && !dropped; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            auto json = SaveManager::Unscramble(ReadAll(save));
-            auto game = json ? SaveManager::ParseDocument(*json, 6) : std::nullopt;
+            auto json = SaveText::Unscramble(ReadAll(save));
+            auto game = json ? SavedGame::FromJson(*json, 6) : std::nullopt;
             dropped = game && (game->ShapeArray.size() != 1 || game->Grid.size() != 2 || game->Score != 100);
         }
         // From the moment of the drop to well after the row has cleared and the move settled.

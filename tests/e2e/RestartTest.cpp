@@ -3,10 +3,11 @@
 
 #include <filesystem>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "pieces/InputManager.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/Settings_Handler.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,7 @@ namespace {
 TEST(Restart, SettingsAndThemeSurviveButTheCarryingStyleStartsOver) {
     const fs::path dir = fs::temp_directory_path() / ("zumlo-restart-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.dataDir = dir.string();
     int theme = 0;
     {

@@ -4,7 +4,7 @@
 #include "game/GameOver_Confirm_Handler.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::testing {
 namespace {

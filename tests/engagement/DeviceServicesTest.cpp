@@ -10,7 +10,7 @@
 #include "platform/storage/Files.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "services/AppRater.h"
 #include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"

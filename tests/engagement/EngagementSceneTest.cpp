@@ -7,7 +7,7 @@
 #include "platform/device/Share.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Widget.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "services/AppRater.h"
 #include "services/Custom_FacebookAnalytics.h"
 #include "services/Custom_Gameanalytics.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/GameSupport.h"
 #include "EngagementFixture.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
@@ -33,11 +34,10 @@ public:
 
     explicit SceneRun(const Setup& s) {
         net::Http::SetLocalOnly(true);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-engrun-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        dir_ = support::MakeTempDir("engrun");
         if (!s.adNetwork.empty()) std::ofstream(dir_ + "/adnetwork.json") << s.adNetwork;
         if (!s.remoteSettings.empty()) std::ofstream(dir_ + "/remote_settings.json") << s.remoteSettings;
-        RunnerOptions o;  // its country lookup fails at once, on the loopback
+        RunnerOptions o = support::Shortcuts();  // its country lookup fails at once, on the loopback
         o.dataDir = dir_;
         o.prefs = s.prefs;
         runner_ = std::make_unique<GameRunner>(o);

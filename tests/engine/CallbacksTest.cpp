@@ -1,6 +1,5 @@
 // Start-up, per-frame, enable and disable callbacks; hidden parents; re-parenting; templates and copies.
 #include "EngineFixture.h"
-#include "platform/core/CloneMap.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Camera.h"
@@ -195,17 +194,13 @@ TEST_F(Callbacks, ReParentingUnderItsOwnChildIsRefused) {
     EXPECT_EQ(b->transform.parent(), &a->transform);
 }
 
-// A component that points into its own hierarchy and out of it.
+// A component that points into its own hierarchy and out of it; it mends nothing itself.
 class Holder : public Behaviour<Holder> {
 public:
-    GameObject* child = nullptr;
+    Part<GameObject> child;
     Ref<Probe> childProbe;
-    GameObject* outside = nullptr;
-    void remap(const CloneMap& map) override {
-        child = map.map(child);
-        childProbe = map.map(childProbe);
-        outside = map.map(outside);
-    }
+    Ref<GameObject> outside;
+    std::vector<Ref<Probe>> probes;
 };
 
 TEST_F(Callbacks, TemplatesAreNeverStartedUpdatedFoundPickedOrDrawn) {
@@ -254,6 +249,11 @@ TEST_F(Callbacks, InstantiateCopiesTheHierarchyAndPointsCopiesAtCopies) {
     holder->child = tileT;
     holder->childProbe = Ref<Probe>(tileProbe);
     holder->outside = outside;
+    GameObject* gone = scene.CreateObject("gone");
+    holder->probes = {Ref<Probe>(tileProbe), Ref<Probe>(AddProbe(gone, "gone", false))};
+    scene.Destroy(gone);
+    scene.FlushDestroyed();
+    ClearTrace();
 
     GameObject* parent = scene.CreateObject("tray");
     GameObject* copy = scene.Instantiate(t, parent);
@@ -273,8 +273,12 @@ TEST_F(Callbacks, InstantiateCopiesTheHierarchyAndPointsCopiesAtCopies) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->child, tileCopy);
     EXPECT_EQ(h->childProbe.get(), tileCopy->GetComponent<Probe>());
-    EXPECT_EQ(h->outside, outside);
+    EXPECT_EQ(h->outside.get(), outside);
+    ASSERT_EQ(h->probes.size(), 2u);
+    EXPECT_EQ(h->probes[0].get(), tileCopy->GetComponent<Probe>()) << "handles in a list are re-pointed too";
+    EXPECT_FALSE(h->probes[1]) << "a handle to a destroyed object stays empty";
     EXPECT_EQ(holder->child, tileT);  // the template is untouched
+    EXPECT_EQ(holder->childProbe.get(), tileProbe);
 
     // Copies are live: awake at once, started on the next frame; the template stays asleep.
     EXPECT_EQ(Trace(), (Strings{"shape.Awake", "shape.OnEnable", "tile.Awake", "tile.OnEnable"}));

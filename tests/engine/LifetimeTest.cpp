@@ -96,6 +96,67 @@ TEST_F(Lifetime, AReusedAddressLeavesTheOldHandleEmpty) {
     EXPECT_FALSE(oldProbe);
 }
 
+// Handles compare by the object they were made for: once both objects are gone, two handles to different
+// objects are still different, a handle to one object equals its copies, and neither equals an empty one.
+TEST_F(Lifetime, HandlesCompareByIdentityAfterDestruction) {
+    GameObject* a = ProbeObject("a", nullptr, false);
+    GameObject* b = ProbeObject("b", nullptr, false);
+    Ref<GameObject> refA(a), refB(b), copyA = refA;
+    Destroy(a);
+    Destroy(b);
+    Step();
+    ASSERT_FALSE(refA);
+    ASSERT_FALSE(refB);
+    EXPECT_FALSE(refA == refB);
+    EXPECT_TRUE(refA == copyA);
+    EXPECT_FALSE(refA == Ref<GameObject>());
+    EXPECT_TRUE(refA == nullptr) << "a dead handle still reads as empty";
+}
+
+#ifndef NDEBUG
+TEST_F(Lifetime, ArrowOnAnEmptyHandleStopsADebugBuild) {
+    GameObject* obj = ProbeObject("obj", nullptr, false);
+    Ref<GameObject> ref(obj);
+    Destroy(obj);
+    Step();
+    EXPECT_DEATH((void)ref->name, "empty handle");
+    EXPECT_DEATH((void)Ref<GameObject>()->name, "empty handle");
+}
+#endif
+
+class WokenOne : public SharedBehaviour<WokenOne> {
+public:
+    static inline WokenOne* _instance = nullptr;
+};
+class StartedOne : public SharedBehaviour<StartedOne, ClaimAt::Start> {
+public:
+    static inline StartedOne* instance = nullptr;
+};
+
+// The first component of a kind to wake (or start) fills its shared instance; a second one does not take it
+// over, and destroying the second leaves it alone.
+TEST_F(Lifetime, TheFirstComponentHoldsTheSharedInstanceUntilItIsDestroyed) {
+    GameObject* first = scene.CreateObject("first");
+    auto* woken = first->AddComponent<WokenOne>();
+    auto* started = first->AddComponent<StartedOne>();
+    EXPECT_EQ(WokenOne::_instance, woken);
+    EXPECT_EQ(StartedOne::instance, nullptr) << "not before its start";
+    Step();
+    EXPECT_EQ(StartedOne::instance, started);
+    GameObject* second = scene.CreateObject("second");
+    second->AddComponent<WokenOne>();
+    second->AddComponent<StartedOne>();
+    Step();
+    Destroy(second);
+    Step();
+    EXPECT_EQ(WokenOne::_instance, woken);
+    EXPECT_EQ(StartedOne::instance, started);
+    Destroy(first);
+    Step();
+    EXPECT_EQ(WokenOne::_instance, nullptr);
+    EXPECT_EQ(StartedOne::instance, nullptr);
+}
+
 TEST_F(Lifetime, DestroyThenStepRunsNothingOfTheDestroyedObject) {
     struct Case {
         const char* what;

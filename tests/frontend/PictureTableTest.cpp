@@ -26,8 +26,9 @@
 #include "pieces/TileManager.h"
 #include "platform/sdl/Offscreen.h"
 #include "presentation/Load_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
+#include "presentation/SavedGame.h"
 
 namespace zumlo {
 namespace {
@@ -48,6 +49,8 @@ RunnerOptions Options(int theme, int w, int h) {
     o.seed = 3;
     o.width = w;
     o.height = h;
+    o.tutorialDone = true;
+    o.consentAnswered = true;
     o.prefs = {{PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted}, {PrefKeys::CurrentTheme.name, theme}};
     return o;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "pieces/TileElement.h"
@@ -50,7 +51,7 @@ protected:
     }
 
     Scene& scene() { return engine_->scene(); }
-    GridElement* Cell(int r, int c) const { return GridManager::GridArray[r][c]; }
+    GridElement* Cell(int r, int c) const { return support::CellAt(r, c); }
 
     // A tile of `value` lying on cell (r, c), as a placement leaves it.
     TileElement* Put(int r, int c, int value) {

@@ -1,6 +1,7 @@
 // The board, the sums and the score display in the real scene.
 #include <cmath>
 
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
@@ -16,7 +17,7 @@ TEST_F(BoardScene, StartUpSetsTheDeviceAndBuildsBoardAndSumsOnce) {
     Input::multiTouchEnabled = true;
     Screen::sleepTimeout = 0;
     Application::targetFrameRate = 30;
-    runner = std::make_unique<GameRunner>();
+    runner = std::make_unique<GameRunner>(support::Shortcuts());
     EXPECT_TRUE(GridManager::GridArray.empty());
     r().Step();
     EXPECT_FALSE(Input::multiTouchEnabled);
@@ -146,7 +147,7 @@ TEST_F(BoardScene, ARowAndAColumnInOneClearCountUpFromTheFirstLinesScore) {
 }
 
 TEST_F(BoardScene, ResetShowsZeroAndTheStoredBest) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs["BestScore"] = 321;
     Boot(o);
     game().score = 77;

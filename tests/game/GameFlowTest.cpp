@@ -1,4 +1,5 @@
 // Whole games through the real scene: starting, placing, clearing, ending, continuing.
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "game/GameOver_Confirm_Handler.h"
 #include "pieces/InputManager.h"
@@ -7,7 +8,7 @@
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/ShakeEffect.h"
 #include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(GameFlow, AFreshGameDealsThreeShapesAndHandsInputOver) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs["BestScore"] = 42;
     Boot(o);
     EXPECT_FALSE(InputManager::instance->canTakeInput) << "no drop before the first game";
@@ -158,7 +159,7 @@ TEST_F(GameFlow, TheEndDeletesTheSaveAndStoresOnlyAStrictlyHigherBest) {
     for (BestCase k : {BestCase{50, 40, 50, true}, BestCase{40, 40, 40, false}, BestCase{30, 40, 40, false},
                        BestCase{1, 0, 1, true}}) {
         SCOPED_TRACE(std::to_string(k.score) + " against " + std::to_string(k.storedBest));
-        RunnerOptions o;
+        RunnerOptions o = support::Shortcuts();
         o.prefs["BestScore"] = k.storedBest;
         Boot(o);
         game().StartGame();
@@ -310,7 +311,7 @@ TEST_F(GameFlow, ThePauseButtonOpensThePauseScreen) {
 }
 
 TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.tutorialDone = false;
     Boot(o);
     EXPECT_EQ(PrefKeys::GetTutorial(), 0);
@@ -329,7 +330,7 @@ TEST_F(GameFlow, TheFirstGameIsTheLessonAndOnlyTheFirst) {
 
 TEST_F(GameFlow, AStartResumesTheSavedGame) {
     const std::string dir = KeptDataDir();
-    RunnerOptions first;
+    RunnerOptions first = support::Shortcuts();
     first.dataDir = dir;
     Boot(first);
     Play();
@@ -341,7 +342,7 @@ TEST_F(GameFlow, AStartResumesTheSavedGame) {
               {1, 0, 0, 0, 0, 5}},
              {{3, {1, 2, 3}}, {0, {6}}}, 140);
     ASSERT_TRUE(SaveExists());
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.dataDir = dir;
     runner.reset();
     Boot(o);
@@ -376,18 +377,15 @@ TEST_F(GameFlow, AResumeOverABoardInPlayChecksTheSavedBoardOnly) {
 }
 
 TEST_F(GameFlow, ASavedPositionWithoutAMoveEndsAsSoonAsItIsLoaded) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs["BestScore"] = 10;
     Boot(o);
     // Every cell but (2, 2) holds a 1 and the tray holds a pair: nothing fits.
-    nlohmann::json doc;
-    doc["Score"] = 25;
-    doc["Grid"] = nlohmann::json::array();
+    SavedGame saved{25, {}, {{1, {1, 1}}}};
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col)
-            if (!(row == 2 && col == 2)) doc["Grid"].push_back({{"x", row}, {"y", col}, {"number", 1}});
-    doc["ShapeArray"] = nlohmann::json::array({{{"Shape", 1}, {"ShapeNumbers", {{"0", 1}, {"1", 1}}}}});
-    SaveManager::CreateFile("GamePlay", "Board.txt", doc.dump());
+            if (!(row == 2 && col == 2)) saved.Grid.push_back({row, col, 1});
+    SaveManager::CreateFile("GamePlay", "Board.txt", saved.ToJson());
     ASSERT_TRUE(SaveExists());
     game().StartGame();
     EXPECT_EQ(game().score, 25);

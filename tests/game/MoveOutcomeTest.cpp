@@ -2,6 +2,7 @@
 // when the game is left right after it.
 #include <nlohmann/json.hpp>
 
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "presentation/MainMenu_Handler.h"
@@ -99,14 +100,11 @@ TEST_F(MoveOutcome, AShapeCarriedWhenTheGameIsDecidedGoesBack) {
 TEST_F(MoveOutcome, AResumedGameDecidedByItsLoadTakesNoShape) {
     Boot();
     // Every line above ten; the free corner would take the single tile.
-    nlohmann::json doc;
-    doc["Score"] = 20;
-    doc["Grid"] = nlohmann::json::array();
+    SavedGame saved{20, {}, {{0, {1}}}};
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col)
-            if (!(row == 5 && col == 5)) doc["Grid"].push_back({{"x", row}, {"y", col}, {"number", 3}});
-    doc["ShapeArray"] = nlohmann::json::array({{{"Shape", 0}, {"ShapeNumbers", {{"0", 1}}}}});
-    SaveManager::CreateFile("GamePlay", "Board.txt", doc.dump());
+            if (!(row == 5 && col == 5)) saved.Grid.push_back({row, col, 3});
+    SaveManager::CreateFile("GamePlay", "Board.txt", saved.ToJson());
     ASSERT_TRUE(r().Tap("Play"));
     r().Step();
     EXPECT_FALSE(SaveExists());
@@ -177,7 +175,7 @@ TEST_F(MoveOutcome, PauseAndHomeDuringAMoveKeepItsPoints) {
 // The last shape of a tray deals a new one before its tiles land; the file must never hold the new tray
 // without that shape's tiles and points, and a game left at once resumes with them.
 TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.dataDir = KeptDataDir();
     Boot(o);
     Play();

@@ -2,6 +2,7 @@
 // the cell markers and the score.
 #include <random>
 
+#include "support/GameSupport.h"
 #include "SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(PlayInvariants, AfterEverySettledMoveTheBoardSumsAndMarkersAgree) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.seed = 7;
     Boot(o);
     Play();

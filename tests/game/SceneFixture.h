@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -21,7 +22,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Load_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::gametest {
@@ -35,11 +36,8 @@ struct Shape {
 // does: tiles on the board, shapes in the tray, a score.
 class SceneFixture : public ::testing::Test {
 protected:
-    void Boot(RunnerOptions options = {}) {
-        // The consent question was answered long ago, so nothing covers the menu.
-        options.prefs.emplace("GDPR_Consent", PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        runner->Wait(0.1f);  // the board is built 0.02 s after start-up
+    void Boot(RunnerOptions options = support::Shortcuts()) {
+        runner = support::Boot(std::move(options));
     }
     // The player presses play on the main menu, which hides itself and starts the game.
     void Play() {
@@ -66,7 +64,7 @@ protected:
     GameRunner& r() { return *runner; }
     GameManager& game() { return *GameManager::_instance; }
     GridManager& grid() { return *GridManager::_instance; }
-    GridElement* Cell(int row, int col) const { return GridManager::GridArray[row][col]; }
+    GridElement* Cell(int row, int col) const { return support::CellAt(row, col); }
     bool Occupied(int row, int col) const { return Cell(row, col)->HasChild(); }
     std::string SaveFilePath() const { return r_const().dataDir() + "/GamePlay/Board.txt"; }
     bool SaveExists() const { return Files::Exists(SaveFilePath()); }

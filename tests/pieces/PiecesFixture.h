@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -17,7 +18,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "presentation/AudioClip_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::testing {
 
@@ -31,11 +32,8 @@ class PiecesGame : public ::testing::Test {
 public:
     void SetUp() override { StartGame(); }
 
-    void StartGame(RunnerOptions options = {}) {
-        // Consent already answered, so no popup lies over the menu.
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        runner->Wait(0.2f);
+    void StartGame(RunnerOptions options = support::Shortcuts()) {
+        runner = support::Boot(std::move(options), 0.2f);
         ASSERT_NE(GameManager::_instance, nullptr);
         ASSERT_NE(TileManager::_instance, nullptr);
         ASSERT_NE(InputManager::instance, nullptr);
@@ -57,7 +55,7 @@ public:
         r().Wait(0.5f);
     }
 
-    GridElement* Cell(int row, int col) const { return GridManager::GridArray[row][col]; }
+    GridElement* Cell(int row, int col) const { return support::CellAt(row, col); }
     bool Occupied(int row, int col) const { return Cell(row, col)->HasChild(); }
     int ValueAt(int row, int col) const {
         auto* tile = Cell(row, col)->_NumberTile.get();
@@ -66,27 +64,12 @@ public:
 
     // Picks the shape of `slot` up and steers the finger until its first tile lies over cell (row, col);
     // the finger stays down. Returns the finger position (UI units).
+    // These tests look at where a shape lands, so the finger steers closer than a script's does.
+    static constexpr Steering kClose{240, 6, 1.0f, false};
     Vec3 CarryTo(int slot, int row, int col) {
-        GameObject* shapeObj = r().TrayShape(slot);
-        EXPECT_NE(shapeObj, nullptr);
-        if (!shapeObj) return {};
-        Ref<TileElement> first = shapeObj->GetComponent<ShapeElement>()->_childs[0];
-        Vec3 finger = r().UIPosition(shapeObj);
-        r().Press(finger.x, finger.y);
-        return SteerTo(first, r().CellUIPosition(row, col), finger);
-    }
-
-    Vec3 SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger) {
-        int steady = 0;
-        for (int frame = 0; frame < 240 && tile && steady < 6; ++frame) {
-            const Vec3 at = r().ctx().uiRoot->transform.InverseTransformPoint(tile->transform().position());
-            const float dx = target.x - at.x, dy = target.y - at.y;
-            steady = std::sqrt(dx * dx + dy * dy) < 1.0f ? steady + 1 : 0;
-            finger.x += dx * 0.35f;
-            finger.y += dy * 0.35f;
-            r().Move(finger.x, finger.y);
-        }
-        return finger;
+        const std::optional<Vec3> finger = r().CarryTo(slot, row, col, kClose);
+        EXPECT_TRUE(finger) << "no shape in slot " << slot;
+        return finger.value_or(Vec3{});
     }
 
     // How often a clip has been played so far.

@@ -1,7 +1,7 @@
 // A tile's own timelines: the two ways of vanishing, the clear flash colour and turning.
 #include "PiecesFixture.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::testing {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "support/GameSupport.h"
 #include "game/SceneFixture.h"
 #include "platform/ui/Button.h"
 #include "presentation/NewBestBanner.h"
@@ -58,7 +59,7 @@ TEST_F(EndOfGameTest, TheOfferSaysNoMoreMovesAndWhatContinuingCosts) {
 }
 
 TEST_F(EndOfGameTest, ANewBestIsCelebratedInWordsForTheCelebrationsTimeAndOnlyThen) {
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.prefs = {{"BestScore", 20}};
     Boot(options);
     Play();

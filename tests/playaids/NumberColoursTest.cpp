@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "support/GameSupport.h"
 #include "game/SceneFixture.h"
 #include "pieces/DropPreview.h"
 #include "presentation/Color_Handler.h"
@@ -83,7 +84,7 @@ TEST_F(NumberColoursTest, OffByDefaultThenEveryTileTakesItsNumbersColour) {
 
 // Stored as on from an earlier run: dealt tiles and the drop preview show the numbers' colours.
 TEST_F(NumberColoursTest, KeptOnAcrossRunsAndFollowedByTheDropPreview) {
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.prefs = {{NumberColours::kPrefKey, 1}};
     Boot(options);
     Play();

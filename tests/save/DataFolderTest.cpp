@@ -11,8 +11,9 @@
 #include <functional>
 #include <set>
 
+#include "support/GameSupport.h"
 #include "SaveFixture.h"
-#include "app/Device.h"
+#include "app/DataFolder.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
 #include "platform/services/Analytics.h"
@@ -137,8 +138,8 @@ TEST_F(DataFolderFaults, ADataFolderIsLockedForTheWholeRun) {
     std::string error;
     EXPECT_EQ(OpenDataFolder(dir, &error), DataFolderState::InUse);
     EXPECT_NE(error.find("in use by another running Zumlo"), std::string::npos) << error;
-    DeviceSetup setup{dir, "", 1, false};
-    EXPECT_FALSE(PrepareDevice(setup, &error));
+    DataFolderSetup setup{dir, "", 1, false};
+    EXPECT_FALSE(PrepareDataFolder(setup, &error));
 
     (void)!::write(done[1], "x", 1);
     int raw = 0;
@@ -178,13 +179,13 @@ TEST_F(DataFolderFaults, AKillAtEveryStepOfASaveLeavesTheOldFileOrTheNew) {
             SCOPED_TRACE(std::string(target.name) + ", phase " + std::to_string(static_cast<int>(phase)));
             fs::remove_all(dir);
             fs::create_directories(dir);
-            WriteText(dir + "/GamePlay/Board.txt", SaveManager::Scramble(board));
+            WriteText(dir + "/GamePlay/Board.txt", SaveText::Scramble(board));
             WriteText(dir + "/Preferences.json", R"({"BestScore":12,"GDPR_Consent":2,"Tutorial":1})");
             const std::string path = dir + "/" + target.file;
             const std::string before = ReadText(path);
 
             const int ended = InChild([&] {
-                RunnerOptions options;
+                RunnerOptions options = support::Shortcuts();
                 options.dataDir = dir;
                 GameRunner runner(options);
                 runner.Wait(0.1f);
@@ -204,7 +205,7 @@ TEST_F(DataFolderFaults, AKillAtEveryStepOfASaveLeavesTheOldFileOrTheNew) {
                 EXPECT_NE(after, before);
             }
             // The next start: the newest whole file is taken as it is, and the leftovers are gone.
-            RunnerOptions options;
+            RunnerOptions options = support::Shortcuts();
             options.dataDir = dir;
             Log::Clear();
             {
@@ -293,8 +294,8 @@ TEST_F(DataFolderFaults, AnUnusableDataFolderStillSeedsTheRandomSource) {
         const float expected = Random::value();
         Random::Seed(777);
         std::string error;
-        DeviceSetup setup{file, "", seed, false};
-        EXPECT_FALSE(PrepareDevice(setup, &error));
+        DataFolderSetup setup{file, "", seed, false};
+        EXPECT_FALSE(PrepareDataFolder(setup, &error));
         EXPECT_NE(error.find("is a file"), std::string::npos) << error;
         EXPECT_EQ(Random::value(), expected);
     }
@@ -367,7 +368,7 @@ TEST_F(DataFolderFaults, OversizedFilesAreKeptAsideUnread) {
 
     // Text after the last "?" is ignored, so this is a good save but for its size.
     const std::string save = dir + "/GamePlay/Board.txt";
-    WriteText(save, SaveManager::Scramble(R"({"Score":5,"Grid":[],"ShapeArray":[]})") + std::string(1 << 20, '0'));
+    WriteText(save, SaveText::Scramble(R"({"Score":5,"Grid":[],"ShapeArray":[]})") + std::string(1 << 20, '0'));
     std::string why;
     EXPECT_FALSE(SaveManager::ReadSavedGame(6, &why).has_value());
     EXPECT_NE(why.find("larger than"), std::string::npos) << why;

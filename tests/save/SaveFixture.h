@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -17,15 +18,12 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo::savetest {
 
-inline std::string MakeTempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("zumlo-" + tag + "-XXXXXX")).string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
+using support::MakeTempDir;
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -72,19 +70,16 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    void Boot(RunnerOptions options = {}) {
+    void Boot(RunnerOptions options = support::Shortcuts()) {
         options.dataDir = dataDir;
-        // Consent answered, so no dialog lies over the menu.
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        runner->Wait(0.1f);
+        runner = support::Boot(std::move(options));
     }
     void PressPlay() {
         ASSERT_TRUE(runner->Tap("Play"));
         runner->Wait(1.0f);
     }
     std::string SavePath() const { return dataDir + "/GamePlay/Board.txt"; }
-    void WriteSaveJson(const std::string& json) { WriteText(SavePath(), SaveManager::Scramble(json)); }
+    void WriteSaveJson(const std::string& json) { WriteText(SavePath(), SaveText::Scramble(json)); }
 
     int TilesOnBoard() const {
         int n = 0;

@@ -9,7 +9,30 @@
 namespace zumlo {
 namespace {
 
-std::string Code(int unit) { return std::to_string(unit + SaveManager::kOffset) + "?"; }
+std::string Code(int unit) { return std::to_string(unit + SaveText::kOffset) + "?"; }
+
+// Every game that fits the board comes back equal from its own file text.
+TEST(SavedGameText, ParseGivesBackWhatFormatWrote) {
+    std::vector<SavedTile> full;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) full.push_back({r, c, 1 + (r * 6 + c) % 6});
+    const std::vector<std::pair<const char*, SavedGame>> cases = {
+        {"empty", {}},
+        {"score only", {123456, {}, {}}},
+        {"tiles in any order", {25, {{0, 3, 2}, {5, 5, 6}, {1, 0, 5}}, {}}},
+        {"a full board", {900, full, {}}},
+        {"a whole tray", {40, {{2, 2, 4}}, {{0, {5}}, {9, {1, 2, 3, 3}}, {3, {1, 1, 1}}}}},
+        {"more numbers than tiles", {1, {}, {{1, {3, 6, 2}}}}},
+    };
+    for (const auto& [what, game] : cases) {
+        SCOPED_TRACE(what);
+        std::string why;
+        const auto back = SavedGame::Parse(game.Format(), 6, &why);
+        ASSERT_TRUE(back.has_value()) << why;
+        EXPECT_EQ(*back, game);
+        EXPECT_EQ(SavedGame::FromJson(game.ToJson(), 6), game);
+    }
+}
 
 TEST(ScrambledText, EveryCodeUnitBecomesOneNumberAndAQuestionMark) {
     struct Case {
@@ -24,7 +47,7 @@ TEST(ScrambledText, EveryCodeUnitBecomesOneNumberAndAQuestionMark) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(SaveManager::Scramble(c.json), c.expected);
+        EXPECT_EQ(SaveText::Scramble(c.json), c.expected);
     }
 }
 
@@ -36,16 +59,16 @@ TEST(ScrambledText, ReadsBackWhatWasWritten) {
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t);
-        const std::string scrambled = SaveManager::Scramble(t);
+        const std::string scrambled = SaveText::Scramble(t);
         EXPECT_EQ(scrambled.find_first_not_of("0123456789?"), std::string::npos);
         EXPECT_EQ(scrambled.back(), '?');
-        EXPECT_EQ(SaveManager::Unscramble(scrambled), t);
+        EXPECT_EQ(SaveText::Unscramble(scrambled), t);
     }
 }
 
 TEST(ScrambledText, TextAfterTheLastQuestionMarkIsIgnored) {
-    EXPECT_EQ(SaveManager::Unscramble(SaveManager::Scramble("{}") + "123"), "{}");
-    EXPECT_EQ(SaveManager::Unscramble(SaveManager::Scramble("{}") + "junk\n"), "{}");
+    EXPECT_EQ(SaveText::Unscramble(SaveText::Scramble("{}") + "123"), "{}");
+    EXPECT_EQ(SaveText::Unscramble(SaveText::Scramble("{}") + "junk\n"), "{}");
 }
 
 TEST(ScrambledText, DamagedTextReadsAsNothing) {
@@ -62,7 +85,7 @@ TEST(ScrambledText, DamagedTextReadsAsNothing) {
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);
         std::string why;
-        EXPECT_FALSE(SaveManager::Unscramble(text, &why).has_value());
+        EXPECT_FALSE(SaveText::Unscramble(text, &why).has_value());
         EXPECT_FALSE(why.empty());
     }
 }
@@ -71,7 +94,7 @@ constexpr int kBoard = 6;
 
 TEST(SaveDocument, ReadsTheMembersByName) {
     // Member order inside objects does not matter to the reader; element order does.
-    const auto game = SaveManager::ParseDocument(
+    const auto game = SavedGame::FromJson(
         R"({"ShapeArray":[{"ShapeNumbers":{"1":6,"0":3},"Shape":1},{"Shape":0,"ShapeNumbers":{"0":5}}],)"
         R"("Grid":[{"number":7,"y":5,"x":2},{"x":0,"y":0,"number":1}],"Score":42})",
         kBoard);
@@ -108,13 +131,13 @@ TEST(SaveDocument, GoodDocumentsThatLookUnusual) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        const auto game = SaveManager::ParseDocument(c.json, kBoard, &why);
+        const auto game = SavedGame::FromJson(c.json, kBoard, &why);
         ASSERT_TRUE(game.has_value()) << why;
         EXPECT_EQ(game->Score, c.score);
         EXPECT_EQ(game->Grid.size(), c.tiles);
         EXPECT_EQ(game->ShapeArray.size(), c.shapes);
     }
-    const auto truncated = SaveManager::ParseDocument(
+    const auto truncated = SavedGame::FromJson(
         R"({"Score":12.9,"Grid":[{"x":1.7,"y":-0.5,"number":3.99}],"ShapeArray":[]})", kBoard);
     ASSERT_TRUE(truncated.has_value());
     EXPECT_EQ(truncated->Grid[0].x, 1);
@@ -166,7 +189,7 @@ TEST(SaveDocument, DamagedDocumentsAreRefusedWithAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         std::string why;
-        EXPECT_FALSE(SaveManager::ParseDocument(c.json, kBoard, &why).has_value());
+        EXPECT_FALSE(SavedGame::FromJson(c.json, kBoard, &why).has_value());
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }

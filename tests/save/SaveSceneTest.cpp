@@ -1,8 +1,9 @@
 // The save file as the game uses it: resuming, damaged files, the save after a move.
 #include <nlohmann/json.hpp>
 
+#include "support/GameSupport.h"
 #include "SaveFixture.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "game/HUD_Manager.h"
 #include "pieces/TileElement.h"
 #include "pieces/Tutorial_Manager.h"
@@ -19,7 +20,7 @@ TEST_F(SaveScene, AGoodFileResumesBoardTrayAndScore) {
         R"({"Score":25,"Grid":[{"x":0,"y":3,"number":2},{"x":1,"y":0,"number":5},{"x":2,"y":5,"number":7}],)"
         R"("ShapeArray":[{"Shape":1,"ShapeNumbers":{"0":3,"1":6}},{"Shape":0,"ShapeNumbers":{"0":5}}]})";
     WriteSaveJson(doc);
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.prefs = {{PrefKeys::BestScore.name, 90}};
     Boot(options);
     const size_t soundsBefore = runner->backend().playedSounds().size();
@@ -111,15 +112,15 @@ TEST_F(SaveScene, ADamagedFileStartsAFreshGameAndIsKeptAside) {
     } cases[] = {
         {"a piece that is not a number", "160?abc?162?"},
         {"an empty file", ""},
-        {"text that is not JSON", SaveManager::Scramble("{\"Score\":1,")},
-        {"a missing member", SaveManager::Scramble(R"({"Score":1,"Grid":[]})")},
+        {"text that is not JSON", SaveText::Scramble("{\"Score\":1,")},
+        {"a missing member", SaveText::Scramble(R"({"Score":1,"Grid":[]})")},
         {"a cell off the board after a good one",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(,{"x":1,"y":6,"number":2}],"ShapeArray":[]})")},
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(,{"x":1,"y":6,"number":2}],"ShapeArray":[]})")},
         {"a shape kind outside 0-9 after a good shape",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile +
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile +
                                R"(],"ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":1}},{"Shape":11,"ShapeNumbers":{"0":1}}]})")},
         {"fewer numbers than tiles",
-         SaveManager::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(],"ShapeArray":[{"Shape":3,"ShapeNumbers":{"0":1,"1":2}}]})")},
+         SaveText::Scramble(R"({"Score":8,"Grid":[)" + goodTile + R"(],"ShapeArray":[{"Shape":3,"ShapeNumbers":{"0":1,"1":2}}]})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +268,7 @@ TEST_F(SaveScene, RestartSavesTheNewGameAndPlayResumesIt) {
 
 TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
     WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":)");
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.tutorialDone = false;
     Boot(options);
     EXPECT_EQ(PrefKeys::GetVolume(), 1);
@@ -278,7 +279,7 @@ TEST_F(SaveScene, DamagedPreferencesGiveDefaultsAndAreKeptAside) {
 
 TEST_F(SaveScene, OneBadPreferenceValueLeavesTheOthersInPlay) {
     WriteText(dataDir + "/Preferences.json", R"({"Volume":0,"BestScore":"lots","Tutorial":1})");
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.tutorialDone = false;
     Boot(options);
     EXPECT_EQ(PrefKeys::GetVolume(), 0);

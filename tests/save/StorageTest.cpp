@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SaveFixture.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/device/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -55,7 +55,7 @@ TEST_F(DataFolder, FolderSideEffectsOfEachOperation) {
 
     std::filesystem::remove_all(folder);
     SaveManager::CreateFile("GamePlay", "Board.txt", "{}");
-    EXPECT_EQ(ReadText(folder + "/Board.txt"), SaveManager::Scramble("{}"));
+    EXPECT_EQ(ReadText(folder + "/Board.txt"), SaveText::Scramble("{}"));
     EXPECT_TRUE(SaveManager::isFileExist("GamePlay", "Board.txt"));
     EXPECT_EQ(SaveManager::ReadFile("GamePlay", "Board.txt"), "{}");
 

@@ -2,18 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "platform/core/GameObject.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo::screens_test {
 
 // A player who answered the consent question long ago, so the consent dialog does not cover the screens.
 inline RunnerOptions Options(std::map<std::string, int> prefs = {}) {
-    RunnerOptions o;
+    RunnerOptions o = support::Shortcuts();
     o.prefs = std::move(prefs);
-    o.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-    return o;
+    return support::ConsentGiven(std::move(o));
 }
 
 inline bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }

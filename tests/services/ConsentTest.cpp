@@ -1,7 +1,7 @@
 #include "ServicesFixture.h"
 
 #include "platform/core/GameObject.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "services/Custom_FacebookAnalytics.h"
 #include "services/Custom_Gameanalytics.h"
 

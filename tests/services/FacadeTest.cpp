@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Analytics.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "services/AdScreen.h"
 
 namespace zumlo::testing {

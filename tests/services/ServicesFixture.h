@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
@@ -98,10 +99,7 @@ inline std::vector<std::string> LogOf(const std::vector<std::string>& wanted) {
     return out;
 }
 
-inline std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-svc-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
+inline std::string MakeTempDir() { return support::MakeTempDir("svc"); }
 
 inline void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -130,7 +128,7 @@ struct ServicesRun {
         dir = MakeTempDir();
         if (!s.remoteSettings.empty()) WriteFile(dir + "/remote_settings.json", s.remoteSettings);
         if (!s.adNetwork.empty()) WriteFile(dir + "/adnetwork.json", s.adNetwork);
-        RunnerOptions o;
+        RunnerOptions o = support::Shortcuts();
         o.dataDir = dir;
         o.prefs = s.prefs;
         o.consentAnswered = false;

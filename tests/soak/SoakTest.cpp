@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
@@ -389,7 +390,7 @@ std::string Distribution(std::vector<int> scores) {
 TEST(Soak, TheBotPlaysWholeGamesAndEverySettledMoveIsConsistent) {
     const int games = EnvInt("ZUMLO_SOAK_GAMES", 3);
     const uint64_t seed = static_cast<uint64_t>(EnvInt("ZUMLO_SOAK_SEED", 20261223));
-    RunnerOptions opts;
+    RunnerOptions opts = support::Shortcuts();
     opts.seed = seed;
     opts.prefs = {{"GDPR_Consent", 2}};
     GameRunner runner(opts);

@@ -5,16 +5,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "app/Script.h"
 #include "pieces/Tutorial_Manager.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 
 namespace zumlo {
 namespace {
 
 TEST(LessonScript, FollowingTheHintsClearsRowTwoIntoANormalGame) {
-    RunnerOptions options;
+    RunnerOptions options = support::Shortcuts();
     options.tutorialDone = false;
     options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
     GameRunner runner(options);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
-#include "presentation/PrefKeys.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo {
@@ -34,11 +35,9 @@ using States = Tutorial_Manager::States;
 class Lesson : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunnerOptions options;
+        RunnerOptions options = support::Shortcuts();
         options.tutorialDone = false;
-        options.prefs.emplace(PrefKeys::GDPR_Consent.name, PrefKeys::ConsentAccepted);
-        runner = std::make_unique<GameRunner>(std::move(options));
-        r().Wait(0.1f);
+        runner = support::Boot(std::move(options));
         ASSERT_TRUE(r().Tap("Play"));
         r().Step(2);  // the delayed start of the lesson runs on a following frame
     }

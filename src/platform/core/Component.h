@@ -11,7 +11,6 @@ namespace zumlo {
 class GameObject;
 class Transform;
 class Component;
-class CloneMap;
 
 // Operations a component offers to delayed calls, by name.
 using InvokeMap = std::unordered_map<std::string, std::function<void(Component*)>>;
@@ -25,6 +24,10 @@ InvokeMap MakeInvokeMap(std::initializer_list<std::pair<const char*, void (T::*)
     }
     return m;
 }
+
+// When a component of a kind with one shared instance fills it: as it wakes, as it starts, or not at all
+// (services fill theirs on first use by finding the live component).
+enum class ClaimAt { Awake, Start, FirstUse };
 
 class Component : public Object {
 public:
@@ -54,10 +57,10 @@ public:
 
     virtual const InvokeMap* invokables() const { return nullptr; }
     virtual std::unique_ptr<Component> clone() const = 0;
-    // After a copy: point references into the copied hierarchy at the copies.
-    virtual void remap(const CloneMap& /*map*/) {}
 
     // Engine bookkeeping.
+    virtual void claimShared(ClaimAt /*when*/) {}
+    virtual void releaseShared() {}
     bool awoken = false;
     bool started = false;
     bool destroyPending = false;
@@ -74,6 +77,27 @@ template <class T, class Base = Component>
 class Behaviour : public Base {
 public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+// A kind with one shared instance, kept in its static `_instance` (or `instance`): the first of its
+// components to be woken or started (`At`) fills it, and only that one clears it when destroyed.
+template <class T, ClaimAt At = ClaimAt::Awake, class Base = Component>
+class SharedBehaviour : public Behaviour<T, Base> {
+public:
+    void claimShared(ClaimAt when) final {
+        if (when == At && !slot()) slot() = static_cast<T*>(this);
+    }
+    void releaseShared() final {
+        if (slot() == this) slot() = nullptr;
+    }
+
+private:
+    static T*& slot() {
+        if constexpr (requires { T::_instance; })
+            return T::_instance;
+        else
+            return T::instance;
+    }
 };
 
 }  // namespace zumlo

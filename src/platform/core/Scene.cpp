@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -74,21 +73,16 @@ GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
     GameObject* root = objects_.back().get();
     root->template_ = true;
     CloneMap map;
+    CopyResolver resolver;
     cloneInto(original, root, map);
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components_) c->remap(map);
-        for (Transform* ch : o->transform.children_) stack.push_back(ch->gameObject());
-    }
+    resolver.Resolve(map);
     bool liveParent = !parent || !parent->template_;
     if (parent) {
         root->transform.parent_ = &parent->transform;
         parent->transform.children_.push_back(&root->transform);
     }
     if (!liveParent) return root;  // a template made from a template stays a template
-    stack = {root};
+    std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -107,6 +101,7 @@ void Scene::registerComponent(Component* c) {
     if (o->activeInHierarchy()) {
         o->lastActiveInHierarchy_ = true;
         c->awoken = true;
+        c->claimShared(ClaimAt::Awake);
         c->Awake();
         if (c->enabled() && !c->destroyPending) c->OnEnable();
     }
@@ -123,6 +118,7 @@ void Scene::activationChanged(GameObject* root) {
             if (now) {
                 if (!c->awoken) {
                     c->awoken = true;
+                    c->claimShared(ClaimAt::Awake);
                     c->Awake();
                 }
                 if (c->enabled()) c->OnEnable();
@@ -183,6 +179,7 @@ void Scene::runStarts() {
         if (c->started || c->destroyPending || !c->alive() || c->gameObject()->destroyPending_) continue;
         if (!c->isActiveAndEnabled()) continue;
         c->started = true;
+        c->claimShared(ClaimAt::Start);
         c->Start();
     }
 }
@@ -205,6 +202,7 @@ void Scene::destroyNow(GameObject* obj) {
         if (!c->alive()) continue;
         if (active && c->awoken && c->enabled() && !c->destroyPending) c->OnDisable();
         if (!obj->template_) c->OnDestroy();
+        c->releaseShared();
         c->markDead();
     }
     obj->detachFromParent();
@@ -227,6 +225,7 @@ void Scene::flushDestroyed() {
         GameObject* o = c->gameObject();
         if (o->activeInHierarchy() && c->awoken && c->enabled()) c->OnDisable();
         c->OnDestroy();
+        c->releaseShared();
         c->markDead();
         any = true;
     }

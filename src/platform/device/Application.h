@@ -37,7 +37,6 @@ public:
     // Keeps the frame loop running at its full rate for `seconds` of game time even when nothing on screen
     // changes (a front end otherwise sleeps until input), e.g. while the frame rate is being measured.
     static void KeepAwake(float seconds);
-    static double awakeUntil() { return awakeUntil_; }
     // The same for as long as `who` holds on: until LetSleep(who) or until it is destroyed. Holding twice is
     // holding once.
     static void KeepAwake(Component* who);

@@ -13,30 +13,6 @@ std::function<double()> GameClockUnlessGiven(std::function<double()> clock) {
 }
 }  // namespace
 
-void RecordingAudio::PlayOneShot(const AudioClipPtr& clip, float volume) {
-    // Dropping the older half at once keeps the cost per sound constant.
-    if (limit_ > 0 && played_.size() >= limit_)
-        played_.erase(played_.begin(), played_.begin() + static_cast<long>(played_.size() - limit_ / 2));
-    played_.push_back({clip ? clip->name : std::string(), volume, clock_()});
-}
-
-void RecordingAudio::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
-    musicClip_ = clip ? clip->name : std::string();
-    musicVolume_ = volume;
-    musicLoop_ = loop;
-    musicPlaying_ = clip != nullptr;
-}
-
-void RecordingAudio::StopMusic() { musicPlaying_ = false; }
-void RecordingAudio::PauseMusic() { musicPlaying_ = false; }
-
-void RecordingHaptics::Vibrate(int milliseconds, int amplitude) {
-    if (limit_ > 0 && vibrations_.size() >= limit_)
-        vibrations_.erase(vibrations_.begin(),
-                          vibrations_.begin() + static_cast<long>(vibrations_.size() - limit_ / 2));
-    vibrations_.push_back({milliseconds, amplitude, clock_()});
-}
-
 HeadlessBackend::HeadlessBackend(int width, int height, std::function<double()> clock)
     : width_(width), height_(height), audio_(GameClockUnlessGiven(clock)), haptics_(GameClockUnlessGiven(clock)) {
     audio_.SetLimit(kMaxRecorded);

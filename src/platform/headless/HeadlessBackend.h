@@ -5,65 +5,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/device/RecordingHaptics.h"
 
 namespace zumlo {
 
 class OffscreenRenderer;
-
-// Sounds that would have played, for tests and scripts to read back.
-class RecordingAudio : public AudioDevice {
-public:
-    struct PlayedSound {
-        std::string clip;
-        float volume;
-        double time;
-    };
-    explicit RecordingAudio(std::function<double()> clock) : clock_(std::move(clock)) {}
-
-    void PlayOneShot(const AudioClipPtr& clip, float volume) override;
-    void PlayMusic(const AudioClipPtr& clip, float volume, bool loop) override;
-    void StopMusic() override;
-    void PauseMusic() override;
-
-    const std::vector<PlayedSound>& played() const { return played_; }
-    void ClearPlayed() { played_.clear(); }
-    // Keep at most about this many of the latest sounds (0: all). For long-running windows.
-    void SetLimit(size_t maxSounds) { limit_ = maxSounds; }
-    const std::string& musicClip() const { return musicClip_; }
-    bool musicPlaying() const { return musicPlaying_; }
-    bool musicLoops() const { return musicLoop_; }
-    float musicVolume() const { return musicVolume_; }
-
-private:
-    std::function<double()> clock_;
-    std::vector<PlayedSound> played_;
-    size_t limit_ = 0;
-    std::string musicClip_;
-    bool musicPlaying_ = false, musicLoop_ = false;
-    float musicVolume_ = 0;
-};
-
-class RecordingHaptics : public HapticDevice {
-public:
-    struct Vibration {
-        int ms;
-        int amplitude;
-        double time;
-    };
-    explicit RecordingHaptics(std::function<double()> clock) : clock_(std::move(clock)) {}
-
-    void Vibrate(int milliseconds, int amplitude) override;
-
-    const std::vector<Vibration>& vibrations() const { return vibrations_; }
-    void ClearVibrations() { vibrations_.clear(); }
-    // Keep at most about this many of the latest vibrations (0: all).
-    void SetLimit(size_t maxVibrations) { limit_ = maxVibrations; }
-
-private:
-    std::function<double()> clock_;
-    std::vector<Vibration> vibrations_;
-    size_t limit_ = 0;
-};
 
 // No window and no sound card: a fixed 1/60 s per frame as fast as the CPU allows, input from a queue,
 // pictures only when a screenshot is asked for.
@@ -94,7 +41,6 @@ public:
 
     // Input for the next PollInput, as a script or test would give it.
     void QueuePointer(PointerEvent event);
-    void QueueQuit() { pending_.quit = true; }
     void QueueFocusLost() { pending_.focusLost = true; }
     void QueueFocusGained() { pending_.focusGained = true; }
     // A new screen size, reported as `resized` on the next PollInput.

@@ -71,7 +71,6 @@ void UICamera::ProcessFrame() {
 void UICamera::Reset() {
     lastHit_.reset();
     pressed_.reset();
-    hovered_.reset();
 }
 
 }  // namespace zumlo

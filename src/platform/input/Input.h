@@ -40,7 +40,6 @@ public:
 private:
     static inline Ref<BoxCollider> lastHit_;
     static inline Ref<Button> pressed_;
-    static inline Ref<Button> hovered_;
 };
 
 }  // namespace zumlo

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/audio/RecordingAudio.h"
 
 namespace zumlo {
 

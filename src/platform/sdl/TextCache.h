@@ -41,8 +41,6 @@ public:
     void Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
               float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0, bool wrap = false);
 
-    size_t cachedTextures() const { return textures_.size(); }
-
 private:
     struct Entry {
         TexturePtr texture;

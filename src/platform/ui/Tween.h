@@ -18,7 +18,6 @@ public:
     float duration = 1;
     Curve curve = Curves::Linear;
     LoopStyle style = LoopStyle::Once;
-    bool useGameClock = true;  // there is no time scale: kept for the callers that ask for it
     std::vector<std::function<void()>> onFinished;
 
     float factor() const { return factor_; }

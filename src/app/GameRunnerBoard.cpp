@@ -1,4 +1,5 @@
-// The game-aware half of the runner: the tray, the board, dragging and the state dump.
+// The game-aware half of the runner: the tray and the board as a player sees them, carrying shapes, and the
+// state dump.
 #include <sys/resource.h>
 
 #include <cmath>
@@ -22,10 +23,10 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "presentation/GameStats.h"
-#include "presentation/PrefKeys.h"
 
 namespace zumlo {
 
@@ -58,45 +59,48 @@ Vec3 GameRunner::CellUIPosition(int row, int col) const {
 
 bool GameRunner::InputAllowed() const { return InputManager::instance && InputManager::instance->canTakeInput; }
 
-bool GameRunner::CarryTo(int slot, int row, int col) {
-    // Let a dealt shape finish sliding into its slot first.
-    WaitUntil(
-        [&] {
-            GameObject* s = TrayShape(slot);
-            return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
-        },
-        1.0f);
+std::optional<Vec3> GameRunner::CarryTo(int slot, int row, int col, Steering steering) {
+    if (steering.asAPlayer) {
+        // Let a dealt shape finish sliding into its slot first.
+        WaitUntil(
+            [&] {
+                GameObject* s = TrayShape(slot);
+                return s && std::fabs(s->transform.localPosition.x - SlotX(slot)) < 0.5f;
+            },
+            1.0f);
+    }
     GameObject* shapeObj = TrayShape(slot);
-    if (!shapeObj) return false;
-    Ref<GameObject> shape(shapeObj);
+    if (!shapeObj) return std::nullopt;
     ShapeElement* element = shapeObj->GetComponent<ShapeElement>();
-    if (!element || element->_childs.empty() || !element->_childs[0]) return false;
-    Ref<TileElement> first = element->_childs[0];
-
+    if (!element || element->_childs.empty() || !element->_childs[0]) return std::nullopt;
+    const Ref<TileElement> first = element->_childs[0];
     Vec3 finger = UIPosition(shapeObj);
     Press(finger.x, finger.y);
-    // A person lifts the shape off the tray first; a finger that never leaves the press point puts it back.
-    for (int frame = 1; frame <= 6; ++frame) Move(finger.x, finger.y + 10.0f * static_cast<float>(frame));
-    finger.y += 60.0f;
-    const Vec3 target = CellUIPosition(row, col);
-    // Steer the finger by where the first tile actually is, as a person does by eye: the carrying styles
-    // lift and smooth the shape differently, this works for both.
+    if (steering.asAPlayer) {
+        // A person lifts the shape off the tray first; a finger that never leaves the press point puts it back.
+        for (int frame = 1; frame <= 6; ++frame) Move(finger.x, finger.y + 10.0f * static_cast<float>(frame));
+        finger.y += 60.0f;
+    }
+    return SteerTo(first, CellUIPosition(row, col), finger, steering);
+}
+
+Vec3 GameRunner::SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger, Steering steering) {
     int steady = 0;
-    for (int frame = 0; frame < 180 && shape && first && steady < 4; ++frame) {
-        const Vec3 tile = ctx_->uiRoot->transform.InverseTransformPoint(first->transform().position());
-        const Vec3 error = target - tile;
-        const float distance = std::sqrt(error.x * error.x + error.y * error.y);
-        steady = distance < 2.0f ? steady + 1 : 0;
+    for (int frame = 0; frame < steering.maxFrames && tile && steady < steering.steadyFrames; ++frame) {
+        const Vec3 at = ctx_->uiRoot->transform.InverseTransformPoint(tile->transform().position());
+        const Vec3 error = target - at;
+        steady = std::sqrt(error.x * error.x + error.y * error.y) < steering.tolerance ? steady + 1 : 0;
         finger.x += error.x * 0.35f;
         finger.y += error.y * 0.35f;
         Move(finger.x, finger.y);
     }
-    return true;
+    return finger;
 }
 
 bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
-    if (!CarryTo(slot, row, col)) return false;
-    Release(pointerX_, pointerY_);
+    const std::optional<Vec3> finger = CarryTo(slot, row, col);
+    if (!finger) return false;
+    Release(finger->x, finger->y);
     if (waitForInput) {
         Step();
         WaitUntil([&] { return InputAllowed(); }, 5.0f);

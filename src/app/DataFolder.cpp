@@ -1,4 +1,4 @@
-#include "app/Device.h"
+#include "app/DataFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -57,7 +57,7 @@ DataFolderState OpenDataFolder(const std::string& dataDir, std::string* error) {
 
 void CloseDataFolder(const std::string& dataDir) { DataFolderLock::Release(Trimmed(dataDir)); }
 
-bool PrepareDevice(const DeviceSetup& setup, std::string* error) {
+bool PrepareDataFolder(const DataFolderSetup& setup, std::string* error) {
     if (setup.echoLog) Log::SetEcho(true);
     Random::Seed(setup.seed);
 #ifdef SIGXFSZ

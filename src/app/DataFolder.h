@@ -6,7 +6,7 @@ namespace zumlo {
 
 // Where a run keeps its data and finds its resources. Shared by the game binary and the test runner so
 // that both open the same files in the same way.
-struct DeviceSetup {
+struct DataFolderSetup {
     std::string dataDir;       // persistent data folder (created when missing)
     std::string resourcesDir;  // resources/ of the source tree or of an installation
     uint64_t seed = 1;
@@ -23,7 +23,7 @@ void CloseDataFolder(const std::string& dataDir);
 // Seeds the random source, opens the data folder (as above), points the engine at it and at the resources
 // and opens the preference store. The random source is seeded even when the folder cannot be used; then the
 // result is false with a message and nothing else is set up.
-bool PrepareDevice(const DeviceSetup& setup, std::string* error);
+bool PrepareDataFolder(const DataFolderSetup& setup, std::string* error);
 
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
