@@ -128,5 +128,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zumlo: could not write %s: %s\n", opts.dumpState.c_str(), error.c_str());
         status = 1;
     }
+    // Nothing is left to hear: the process ends without waiting for the sound device to close.
+    if (auto* window = dynamic_cast<SdlBackend*>(&game->frontEnd())) window->sdlAudio().LeaveOpenForExit();
     return status;
 }

@@ -110,11 +110,13 @@ void GameRunner::Wait(float seconds) {
     // By the front end's clock, which also runs while a full-screen ad holds the game still, so a window run
     // waits as long as a headless one and no wait hangs behind an ad.
     const double until = engine_->runTime() + seconds - 1e-6;
+    engine_->WakeAtRunTime(until);
     while (engine_->runTime() < until && !engine_->quitRequested()) Step();
 }
 
 bool GameRunner::WaitUntil(const std::function<bool()>& condition, float timeout) {
     const double until = engine_->runTime() + timeout - 1e-6;
+    engine_->WakeAtRunTime(until);
     while (!condition()) {
         if (engine_->runTime() >= until || engine_->quitRequested()) return condition();
         Step();

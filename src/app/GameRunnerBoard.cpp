@@ -1,5 +1,7 @@
 // The game-aware half of the runner: the tray and the board as a player sees them, carrying shapes, and the
 // state dump.
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "app/GameRunner.h"
@@ -18,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PrefKeys.h"
@@ -110,6 +113,14 @@ nlohmann::json GameRunner::DumpState() const {
     json state;
     state["time"] = Time::timeAsDouble;
     state["frame"] = Time::frameCount;
+    // For the benchmarks: frames a window actually drew, the front end's clock and the process's CPU time.
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto* window = dynamic_cast<const SdlBackend*>(backend_.get());
+    state["run"] = {{"framesShown", window ? window->framesPresented() : engine_->framesDrawn()},
+                    {"seconds", engine_->runTime()},
+                    {"cpuSeconds", static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6}};
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
     state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();

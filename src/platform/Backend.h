@@ -20,8 +20,9 @@ public:
     virtual float FrameDelta() = 0;
     // Shows the frame. `changed` is false when nothing on screen differs from the last frame.
     virtual void Present(const DrawList& frame, bool changed) = 0;
-    // Waits until the next frame is due. `idle`: nothing is moving, so the front end may sleep until input.
-    virtual void WaitForNextFrame(int targetFrameRate, bool idle) = 0;
+    // Waits until the next frame is due. `idle`: nothing is moving, so the front end may sleep until input or
+    // until `wakeAfter` seconds have passed, when a delayed call or a polled service is due (infinity: none is).
+    virtual void WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) = 0;
     virtual bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) = 0;
     virtual AudioDevice& audio() = 0;
     virtual HapticDevice& haptics() = 0;

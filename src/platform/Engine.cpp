@@ -1,6 +1,8 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -54,6 +56,7 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     runTime_ += dt;
     const bool takeover = Application::takeoverActive();
     if (!takeover) Time::Advance(dt);
+    Application::ClearWakeBy();
     Input::BeginFrame(in.pointer);
     UICamera::ProcessFrame();
     if (takeover) {
@@ -69,11 +72,16 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     backend_.Present(frame_, changed);
     ++framesDrawn_;
-    // Sleep until input only when the picture has settled and no delayed call is due soon.
-    const bool idle = !forceRedraw_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
-                      !Application::takeoverActive() && !Application::keptAwake() &&
-                      scene_->scheduler().nextDue() > Time::timeAsDouble + 0.5;
-    backend_.WaitForNextFrame(Application::targetFrameRate, idle);
+    // Once the picture has settled the front end sleeps until input, or until the next delayed call or polled
+    // service is due.
+    const bool idle = !forceRedraw_ && !quit_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
+                      !Application::takeoverActive() && !Application::keptAwake();
+    const double due = std::min({scene_->scheduler().nextDue(), scene_->nextDestroyDue(), Application::wakeBy()});
+    double wakeAfter =
+        due >= Application::kNever ? std::numeric_limits<double>::infinity() : std::max(due - Time::timeAsDouble, 0.0);
+    // Once a script's wait is over its next command is due at once.
+    if (wakeAtRunTime_ > 0) wakeAfter = std::min(wakeAfter, std::max(wakeAtRunTime_ - runTime_, 0.0));
+    backend_.WaitForNextFrame(Application::targetFrameRate, idle, wakeAfter);
 }
 
 void Engine::updatePause() {

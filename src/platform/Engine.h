@@ -19,6 +19,11 @@ public:
     // One frame. Extra pointer events (scripted input) are handled as if the front end had reported them.
     void Step(const std::vector<PointerEvent>& extra = {});
     bool quitRequested() const { return quit_; }
+    // A frame is wanted once runTime() reaches `runTime` even if the front end has nothing to wake it for, and
+    // every frame after it (a script that waits a number of seconds, then goes on with its next command).
+    void WakeAtRunTime(double runTime) { wakeAtRunTime_ = runTime; }
+    // The frame last built, as the front end was given it (the picture table keeps such frames).
+    const DrawList& lastFrame() const { return frame_; }
     bool SaveScreenshot(const std::string& path);
     int64_t framesDrawn() const { return framesDrawn_; }
     // Seconds of frames shown since the start: the sum of the front end's frame lengths. Unlike the game
@@ -38,6 +43,7 @@ private:
     bool forceRedraw_ = false;
     int64_t framesDrawn_ = 0;
     int unchangedFrames_ = 0;
+    double wakeAtRunTime_ = 0;
 };
 
 }  // namespace zumlo

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/audio/ClipMaker.h"
 #include "platform/audio/Synth.h"
 
 namespace zumlo::GameSounds {
@@ -12,15 +13,15 @@ using namespace Synth;
 
 namespace {
 
-AudioClipPtr MakeClick() {
+std::vector<int16_t> MakeClick() {
     Buffer b(0.07f);
     Add(b, Tone{0, 0.06f, 1650, 1400, 0.6f, Wave::Sine, {0.001f, 70, 0.01f}});
     Add(b, Tone{0, 0.04f, 3300, 2800, 0.12f, Wave::Sine, {0.001f, 120, 0.01f}});
     Add(b, Noise{0, 0.012f, 0.25f, 6000, 3000, {0.0005f, 300, 0.004f}, true});
-    return ToClip("btn_Clip", std::move(b), 0.8f);
+    return ToSamples(std::move(b), 0.8f);
 }
 
-AudioClipPtr MakeSlide() {
+std::vector<int16_t> MakeSlide() {
     // A soft whoosh whose colour rises, with three quick ticks as the shapes settle.
     Buffer b(0.42f);
     Add(b, Noise{0, 0.36f, 0.8f, 500, 3500, {0.08f, 3, 0.18f}});
@@ -32,35 +33,35 @@ AudioClipPtr MakeSlide() {
                     0.1f,
                     Wave::Sine,
                     {0.001f, 60, 0.01f}});
-    return ToClip("slideShape_Clip", std::move(b), 0.7f, 1);
+    return ToSamples(std::move(b), 0.7f, 1);
 }
 
-AudioClipPtr MakePickUp() {
+std::vector<int16_t> MakePickUp() {
     Buffer b(0.11f);
     Add(b, Tone{0, 0.1f, 520, 980, 0.6f, Wave::Sine, {0.004f, 18, 0.03f}});
     Add(b, Tone{0, 0.1f, 1040, 1960, 0.12f, Wave::Triangle, {0.004f, 30, 0.03f}});
-    return ToClip("pickUp_Clip", std::move(b), 0.8f);
+    return ToSamples(std::move(b), 0.8f);
 }
 
-AudioClipPtr MakePlace() {
+std::vector<int16_t> MakePlace() {
     // A wooden knock: a low body that drops in pitch, a brighter knock and a tiny tap of noise.
     Buffer b(0.14f);
     Add(b, Tone{0, 0.13f, 210, 120, 0.8f, Wave::Sine, {0.001f, 32, 0.03f}});
     Add(b, Tone{0, 0.05f, 640, 520, 0.25f, Wave::Triangle, {0.001f, 80, 0.01f}});
     Add(b, Noise{0, 0.02f, 0.3f, 2500, 900, {0.0005f, 150, 0.005f}});
-    return ToClip("placeShape_Clip", std::move(b), 0.9f);
+    return ToSamples(std::move(b), 0.9f);
 }
 
-AudioClipPtr MakeError() {
+std::vector<int16_t> MakeError() {
     // Two short low buzzes, rounded and with a little wobble so they read as "no" without grating.
     Buffer b(0.3f);
     for (int i = 0; i < 2; ++i)
         Add(b, Tone{0.13f * i, 0.11f, 150, 138, 0.5f, Wave::Square, {0.004f, 6, 0.03f}, 30, 0.02f});
     Add(b, Tone{0, 0.24f, 75, 70, 0.3f, Wave::Sine, {0.004f, 4, 0.05f}});
-    return ToClip("placeError_Clip", std::move(b), 0.75f);
+    return ToSamples(std::move(b), 0.75f);
 }
 
-AudioClipPtr MakeGameOver() {
+std::vector<int16_t> MakeGameOver() {
     // Four notes falling through a minor triad, the last one sliding down and fading.
     Buffer b(1.5f);
     const std::array<int, 4> notes{-2, -6, -9, -14};  // G4 Eb4 C4 G3
@@ -86,15 +87,13 @@ AudioClipPtr MakeGameOver() {
                     Wave::Sine,
                     {0.01f, last ? 2.5f : 5.0f, 0.08f}});
     }
-    return ToClip("gameover_Clip", std::move(b), 0.85f, 1);
+    return ToSamples(std::move(b), 0.85f, 1);
 }
 
-AudioClipPtr MakeLineClear(int step) {
+std::vector<int16_t> MakeLineClear(int step) {
     // A bright bell and its fifth, a major pentatonic step higher for each level of the combo,
     // with a sparkle on top that grows with the combo.
     static const std::array<int, 5> roots{3, 5, 7, 10, 12};  // C5 D5 E5 G5 A5
-    static const std::array<const char*, 5> names{"deleteLine_Clip", "deleteLine_Clip1", "deleteLine_Clip2",
-                                                  "deleteLine_Clip3", "deleteLine_Clip4"};
     const int k = std::clamp(step, 0, 4);
     Buffer b(0.75f);
     const float root = Note(roots[static_cast<size_t>(k)]);
@@ -108,10 +107,10 @@ AudioClipPtr MakeLineClear(int step) {
                     0.05f,
                     Wave::Sine,
                     {0.002f, 25, 0.03f}});
-    return ToClip(names[static_cast<size_t>(k)], std::move(b), 0.85f, 1);
+    return ToSamples(std::move(b), 0.85f, 1);
 }
 
-AudioClipPtr MakeBestScore() {
+std::vector<int16_t> MakeBestScore() {
     // A quick rising arpeggio into a held major chord with a little shimmer.
     Buffer b(1.4f);
     const std::array<int, 4> run{3, 7, 10, 15};  // C5 E5 G5 C6
@@ -127,42 +126,52 @@ AudioClipPtr MakeBestScore() {
         Add(b, Tone{0.42f, 0.95f, f * 2, f * 2, 0.05f, Wave::Sine, {0.01f, 3.0f, 0.25f}});
     }
     AddBell(b, 0.42f, Note(27), 0.12f, 0.9f);  // C7 sparkle
-    return ToClip("BestScore_Clip", std::move(b), 0.85f, 1);
+    return ToSamples(std::move(b), 0.85f, 1);
+}
+
+// Made on the sound worker once the first frame is shown, or when first played, whichever comes first.
+AudioClipPtr Later(const char* name, AudioClip::Recipe recipe) {
+    auto clip = std::make_shared<const AudioClip>(name, std::move(recipe));
+    ClipMaker::Queue(clip);
+    return clip;
 }
 
 }  // namespace
 
 AudioClipPtr Click() {
-    static const AudioClipPtr c = MakeClick();
+    static const AudioClipPtr c = Later("btn_Clip", MakeClick);
     return c;
 }
 AudioClipPtr Slide() {
-    static const AudioClipPtr c = MakeSlide();
+    static const AudioClipPtr c = Later("slideShape_Clip", MakeSlide);
     return c;
 }
 AudioClipPtr PickUp() {
-    static const AudioClipPtr c = MakePickUp();
+    static const AudioClipPtr c = Later("pickUp_Clip", MakePickUp);
     return c;
 }
 AudioClipPtr Place() {
-    static const AudioClipPtr c = MakePlace();
+    static const AudioClipPtr c = Later("placeShape_Clip", MakePlace);
     return c;
 }
 AudioClipPtr Error() {
-    static const AudioClipPtr c = MakeError();
+    static const AudioClipPtr c = Later("placeError_Clip", MakeError);
     return c;
 }
 AudioClipPtr GameOver() {
-    static const AudioClipPtr c = MakeGameOver();
+    static const AudioClipPtr c = Later("gameover_Clip", MakeGameOver);
     return c;
 }
 AudioClipPtr BestScore() {
-    static const AudioClipPtr c = MakeBestScore();
+    static const AudioClipPtr c = Later("BestScore_Clip", MakeBestScore);
     return c;
 }
 AudioClipPtr LineClear(int step) {
-    static const std::array<AudioClipPtr, 5> clips{MakeLineClear(0), MakeLineClear(1), MakeLineClear(2),
-                                                   MakeLineClear(3), MakeLineClear(4)};
+    static const std::array<AudioClipPtr, 5> clips{Later("deleteLine_Clip", [] { return MakeLineClear(0); }),
+                                                   Later("deleteLine_Clip1", [] { return MakeLineClear(1); }),
+                                                   Later("deleteLine_Clip2", [] { return MakeLineClear(2); }),
+                                                   Later("deleteLine_Clip3", [] { return MakeLineClear(3); }),
+                                                   Later("deleteLine_Clip4", [] { return MakeLineClear(4); })};
     return clips[static_cast<size_t>(std::clamp(step, 0, 4))];
 }
 

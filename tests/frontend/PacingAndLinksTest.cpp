@@ -1,6 +1,9 @@
 // Frame pacing, the game clock of the window, and which links the window hands to the desktop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/LinkPolicy.h"
 
@@ -8,7 +11,8 @@ namespace zumlo {
 namespace {
 
 using sdl::DecidePace;
-using sdl::kIdleWakeSeconds;
+constexpr double kWake = 0.25;
+constexpr double kNone = std::numeric_limits<double>::infinity();
 using sdl::kMaxFrameDelta;
 
 TEST(FramePacing, SleepsTheRestOfTheFrameAndWaitsForInputOnlyWhenIdle) {
@@ -17,26 +21,34 @@ TEST(FramePacing, SleepsTheRestOfTheFrameAndWaitsForInputOnlyWhenIdle) {
         double since;
         int rate;
         bool idle;
+        double wakeAfter;
         double sleep, wait;
     } cases[] = {
-        {"busy frame, early", 0.004, 60, false, 1.0 / 60 - 0.004, 0},
-        {"busy frame, late", 0.030, 60, false, 0, 0},
-        {"30 per second", 0.010, 30, false, 1.0 / 30 - 0.010, 0},
-        {"no rate set means 60", 0.0, 0, false, 1.0 / 60, 0},
-        {"negative rate means 60", 0.0, -1, false, 1.0 / 60, 0},
-        {"idle: pace, then wait for input until the wake-up", 0.002, 60, true, 1.0 / 60 - 0.002,
-         kIdleWakeSeconds - 1.0 / 60},
-        {"idle after a long frame", 0.2, 60, true, 0, kIdleWakeSeconds - 0.2},
-        {"idle after a frame longer than the wake-up", 0.4, 60, true, 0, 0},
-        {"clock went backwards", -1.0, 60, false, 1.0 / 60, 0},
+        {"busy frame, early", 0.004, 60, false, kWake, 1.0 / 60 - 0.004, 0},
+        {"busy frame, late", 0.030, 60, false, kWake, 0, 0},
+        {"30 per second", 0.010, 30, false, kWake, 1.0 / 30 - 0.010, 0},
+        {"no rate set means 60", 0.0, 0, false, kWake, 1.0 / 60, 0},
+        {"negative rate means 60", 0.0, -1, false, kWake, 1.0 / 60, 0},
+        {"idle: pace, then wait for input until a call is due", 0.002, 60, true, kWake, 1.0 / 60 - 0.002,
+         kWake - 1.0 / 60},
+        {"idle after a long frame", 0.2, 60, true, kWake, 0, kWake - 0.2},
+        {"idle after a frame longer than the wait", 0.4, 60, true, kWake, 0, 0},
+        {"idle with a call already due", 0.002, 60, true, 0, 1.0 / 60 - 0.002, 0},
+        {"idle with nothing due: until input comes", 0.002, 60, true, kNone, 1.0 / 60 - 0.002, kNone},
+        {"busy with nothing due still paces", 0.002, 60, false, kNone, 1.0 / 60 - 0.002, 0},
+        {"clock went backwards", -1.0, 60, false, kWake, 1.0 / 60, 0},
     };
     for (const Case& c : cases) {
-        const sdl::PaceDecision d = DecidePace(c.since, c.rate, c.idle);
+        const sdl::PaceDecision d = DecidePace(c.since, c.rate, c.idle, c.wakeAfter);
         EXPECT_NEAR(d.sleepSeconds, c.sleep, 1e-9) << c.what;
+        if (std::isinf(c.wait)) {
+            EXPECT_TRUE(std::isinf(d.waitForEventSeconds)) << c.what;
+            continue;
+        }
         EXPECT_NEAR(d.waitForEventSeconds, c.wait, 1e-9) << c.what;
-        // However the wait is split, an idle window wakes up in time for delayed calls.
+        // However the wait is split, an idle window wakes up in time for the call that is due.
         EXPECT_LE(std::max(c.since, 0.0) + d.sleepSeconds + d.waitForEventSeconds,
-                  std::max({kIdleWakeSeconds, c.since, 1.0 / 60}) + 1e-9)
+                  std::max({c.wakeAfter, c.since, c.rate > 0 ? 1.0 / c.rate : 1.0 / 60}) + 1e-9)
             << c.what;
     }
 }

@@ -89,7 +89,7 @@ TEST(SdlBackendOptionsTest, NoVideoMeansNoBackendAndAReason) {
 TEST_F(SdlBackendTest, EventsThatEndAnIdleWaitReachTheNextFrame) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 20, 30);
     PushMouse(SDL_MOUSEBUTTONUP, 25, 35);
-    backend->WaitForNextFrame(60, true);  // wakes on the press and takes it off SDL's queue
+    backend->WaitForNextFrame(60, true, 5.0);  // wakes on the press and takes it off SDL's queue
     FrameInput in;
     backend->PollInput(in);
     ASSERT_EQ(in.pointer.size(), 2u);
@@ -104,11 +104,11 @@ TEST_F(SdlBackendTest, EventsThatEndAnIdleWaitReachTheNextFrame) {
 
 TEST_F(SdlBackendTest, TimeAsleepWhileIdleCountsButAStallIsCut) {
     backend->FrameDelta();
-    backend->WaitForNextFrame(60, true);  // nothing happens: sleeps until the wake-up
+    backend->WaitForNextFrame(60, true, 0.25);  // nothing happens: sleeps until the delayed call is due
     const float idle = backend->FrameDelta();
     EXPECT_GT(idle, sdl::kMaxFrameDelta + 0.02);
-    EXPECT_LE(idle, sdl::kIdleWakeSeconds + 0.5);  // slack for a busy machine
-    SDL_Delay(300);  // a stall while busy
+    EXPECT_LE(idle, 0.25 + 0.5);  // slack for a busy machine
+    SDL_Delay(300);               // a stall while busy
     EXPECT_FLOAT_EQ(backend->FrameDelta(), static_cast<float>(sdl::kMaxFrameDelta));
 }
 

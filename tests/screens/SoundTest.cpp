@@ -146,23 +146,23 @@ TEST(SoundClips, AreDistinctAudibleAndUnclipped) {
     for (const auto& c : clips) {
         SCOPED_TRACE(c->name);
         names.insert(c->name);
-        bodies.insert(c->samples);
-        ASSERT_EQ(c->samples.size() % 2, 0u);
+        bodies.insert(c->Samples());
+        ASSERT_EQ(c->Samples().size() % 2, 0u);
         EXPECT_GT(c->length(), 0.03f);
         EXPECT_LT(c->length(), 2.0f);
         int peak = 0;
         double energy = 0, sum = 0;
-        for (int16_t s : c->samples) {
+        for (int16_t s : c->Samples()) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
             energy += static_cast<double>(s) * s;
             sum += s;
         }
-        EXPECT_LT(std::abs(sum / static_cast<double>(c->samples.size())), 30.0);  // no offset to thump the speaker
-        EXPECT_GT(peak, 8000);   // audible
-        EXPECT_LT(peak, 32767);  // never at full scale
+        EXPECT_LT(std::abs(sum / static_cast<double>(c->Samples().size())), 30.0);  // no offset to thump the speaker
+        EXPECT_GT(peak, 8000);                                                      // audible
+        EXPECT_LT(peak, 32767);                                                     // never at full scale
         EXPECT_GT(energy, 0);
         // No click at the end.
-        EXPECT_LT(std::abs(c->samples[c->samples.size() - 2]), 200);
+        EXPECT_LT(std::abs(c->Samples()[c->Samples().size() - 2]), 200);
     }
     EXPECT_EQ(names.size(), clips.size());
     EXPECT_EQ(bodies.size(), clips.size());
@@ -173,8 +173,8 @@ TEST(SoundClips, LineClearChimesRise) {
     auto pitch = [](const AudioClipPtr& c) {
         // Zero crossings of the left channel over the first 0.1 s, a fair measure of the root.
         int crossings = 0;
-        const size_t n = std::min<size_t>(c->samples.size() / 2, Synth::kRate / 10);
-        for (size_t i = 1; i < n; ++i) crossings += (c->samples[2 * i - 2] < 0) != (c->samples[2 * i] < 0);
+        const size_t n = std::min<size_t>(c->Samples().size() / 2, Synth::kRate / 10);
+        for (size_t i = 1; i < n; ++i) crossings += (c->Samples()[2 * i - 2] < 0) != (c->Samples()[2 * i] < 0);
         return crossings;
     };
     for (int i = 1; i < 5; ++i) EXPECT_GT(pitch(GameSounds::LineClear(i)), pitch(GameSounds::LineClear(i - 1))) << i;

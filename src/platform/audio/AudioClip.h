@@ -1,16 +1,47 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace zumlo {
 
-// A sound in memory: signed 16-bit samples, interleaved stereo, 44100 Hz.
-struct AudioClip {
+// A sound in memory: signed 16-bit samples, interleaved stereo, 44100 Hz. A clip is either given its samples
+// at once, or made later from a recipe: on the sound worker (ClipMaker) or, at the latest, when first needed.
+class AudioClip {
+public:
+    using Recipe = std::function<std::vector<int16_t>()>;
+
+    AudioClip() = default;
+    AudioClip(std::string clipName, Recipe recipe) : name(std::move(clipName)), recipe_(std::move(recipe)) {
+        ready_ = !recipe_;
+    }
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     std::string name;
+    // For a clip made later, read them through Samples() (or once ready() says they are there).
     std::vector<int16_t> samples;
-    float length() const { return static_cast<float>(samples.size()) / 2.0f / 44100.0f; }
+
+    // True once the samples are there: reading them then never waits.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Makes the samples now unless that was done (or is being done: then waits for it).
+    const std::vector<int16_t>& Samples() const {
+        std::call_once(once_, [this] {
+            if (recipe_) const_cast<AudioClip*>(this)->samples = recipe_();
+            ready_.store(true, std::memory_order_release);
+        });
+        return samples;
+    }
+    float length() const { return static_cast<float>(Samples().size()) / 2.0f / 44100.0f; }
+
+private:
+    Recipe recipe_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> ready_{true};
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

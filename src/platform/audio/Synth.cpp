@@ -98,6 +98,13 @@ void Add(Buffer& buf, const Noise& noise) {
 }
 
 AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak, float width) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->samples = ToSamples(std::move(buf), peak, width);
+    return clip;
+}
+
+std::vector<int16_t> ToSamples(Buffer buf, float peak, float width) {
     auto& s = buf.samples;
     // Low-passed noise carries a little offset; a gentle DC blocker (corner about 35 Hz) takes it out.
     float prevIn = 0, prevOut = 0;
@@ -114,18 +121,16 @@ AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak, float width
     const size_t fade = std::min<size_t>(s.size(), kRate / 200);
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->samples.resize(s.size() * 2);
+    std::vector<int16_t> out(s.size() * 2);
     // A few samples of delay on one side give a touch of width without changing the sound.
     const size_t offset = static_cast<size_t>(width * 0.0006f * kRate);
     for (size_t i = 0; i < s.size(); ++i) {
         const float l = s[i] * gain;
         const float r = (i >= offset ? s[i - offset] : 0.0f) * gain;
-        clip->samples[2 * i] = static_cast<int16_t>(std::lround(std::clamp(l, -1.0f, 1.0f) * 32767.0f));
-        clip->samples[2 * i + 1] = static_cast<int16_t>(std::lround(std::clamp(r, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i] = static_cast<int16_t>(std::lround(std::clamp(l, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i + 1] = static_cast<int16_t>(std::lround(std::clamp(r, -1.0f, 1.0f) * 32767.0f));
     }
-    return clip;
+    return out;
 }
 
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }

@@ -57,6 +57,8 @@ float Level(const Envelope& env, float t, float duration);
 // Scales the buffer so its loudest sample reaches `peak`, fades the last few milliseconds, and makes a
 // stereo clip. `width` (0..1) spreads it a little between the two channels.
 AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak = 0.9f, float width = 0.0f);
+// The same samples, for a clip that is made later (AudioClip's recipe).
+std::vector<int16_t> ToSamples(Buffer buf, float peak = 0.9f, float width = 0.0f);
 
 // Frequency of a note: semitones from A4 (440 Hz).
 float Note(int semitonesFromA4);

@@ -132,6 +132,13 @@ void Scene::activationChanged(GameObject* root) {
         if (ch->parent_ == &root->transform) activationChanged(ch->gameObject());
 }
 
+double Scene::nextDestroyDue() const {
+    double best = 1e300;
+    for (const auto& d : destroyQueue_)
+        if (d.due < best) best = d.due;
+    return best;
+}
+
 void Scene::Destroy(GameObject* obj, float delay) {
     if (!obj || obj->destroyPending_) return;
     destroyQueue_.push_back({Ref<GameObject>(obj), Time::timeAsDouble + std::max(0.0f, delay)});

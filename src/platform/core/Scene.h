@@ -26,6 +26,8 @@ public:
 
     void Destroy(GameObject* obj, float delay = 0);
     void Destroy(Component* c);
+    // Game time at which the earliest delayed destruction falls due; 1e300 when none is waiting.
+    double nextDestroyDue() const;
 
     template <class T>
     T* FindObjectOfType() const {

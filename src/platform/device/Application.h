@@ -44,10 +44,19 @@ public:
     static bool keptAwake();  // by time or by a holder
     static void ClearKeepAwake();
 
+    // Something that is polled from the frame loop (a transfer under way, a timer of a service) needs a frame
+    // by this game time, even when nothing on screen moves: an idle front end wakes for it. Asked afresh on
+    // every frame.
+    static void WakeBy(double gameTime) { wakeBy_ = gameTime < wakeBy_ ? gameTime : wakeBy_; }
+    static double wakeBy() { return wakeBy_; }
+    static void ClearWakeBy() { wakeBy_ = kNever; }
+    static constexpr double kNever = 1e300;
+
 private:
     static inline Backend* backend_ = nullptr;
     static inline bool takeoverActive_ = false;
     static inline double awakeUntil_ = 0;
+    static inline double wakeBy_ = kNever;
     static inline std::function<void(float)> takeover_;
     static inline std::string lastURL_;
 };

@@ -32,7 +32,7 @@ public:
     void PollInput(FrameInput& out) override;
     float FrameDelta() override { return 1.0f / 60.0f; }
     void Present(const DrawList&, bool) override {}
-    void WaitForNextFrame(int, bool) override {}
+    void WaitForNextFrame(int, bool, double) override {}
     bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override;
     AudioDevice& audio() override { return audio_; }
     HapticDevice& haptics() override { return haptics_; }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/net/HttpAddress.h"
 
 namespace zumlo::net {
@@ -124,6 +126,8 @@ void Poll() {
     if (!s.multi || s.running.empty()) return;
     int stillRunning = 0;
     curl_multi_perform(s.multi, &stillRunning);
+    // An idle window keeps looking at the transfer every few milliseconds until it is done.
+    Application::WakeBy(Time::timeAsDouble + 0.02);
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;

@@ -10,13 +10,12 @@ struct PaceDecision {
     double waitForEventSeconds = 0;
 };
 
-// The longest an idle window sleeps before it runs a frame anyway, so delayed calls stay on time.
-inline constexpr double kIdleWakeSeconds = 0.25;
 // Frame times above this are stalls (a dragged window, a debugger) and are cut down to it.
 inline constexpr double kMaxFrameDelta = 0.1;
 
-// `sinceFrameStart`: seconds since the current frame began. A target rate of 0 or less means 60.
-PaceDecision DecidePace(double sinceFrameStart, int targetFrameRate, bool idle);
+// `sinceFrameStart`: seconds since the current frame began. A target rate of 0 or less means 60. An idle window
+// waits for input until `wakeAfter` seconds from the frame's start (infinity: for as long as none comes).
+PaceDecision DecidePace(double sinceFrameStart, int targetFrameRate, bool idle, double wakeAfter);
 
 // The game's frame time from a real clock. Time spent asleep while idle is part of the game's time
 // (delayed calls fall due while the window sleeps), any other long gap is cut to kMaxFrameDelta.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdl/AudioConvert.h"
@@ -19,6 +20,9 @@ constexpr int kMusicChannel = 0;
 constexpr int kStartChannels = 16, kMaxChannels = 64;
 constexpr size_t kMaxChunks = 64;
 constexpr size_t kMaxRecorded = 4096;
+// A sound asked for before its clip was made plays when the clip is there, unless that is so late that it
+// would no longer belong to what the player did.
+constexpr double kLatestStart = 0.3;
 }  // namespace
 
 struct SdlAudioDevice::State {
@@ -29,7 +33,14 @@ struct SdlAudioDevice::State {
         uint64_t lastUse = 0;
     };
 
-    bool subsystem = false, open = false;
+    struct Waiting {
+        AudioClipPtr clip;
+        int volume;
+        double asked;
+    };
+
+    bool tried = false, subsystem = false, open = false, leaveOpen = false;
+    std::vector<Waiting> waiting;
     std::string error;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -41,9 +52,18 @@ struct SdlAudioDevice::State {
             Mix_HaltChannel(-1);
             for (auto& [clip, e] : chunks) Mix_FreeChunk(e.chunk);
             chunks.clear();
-            Mix_CloseAudio();
+            if (!leaveOpen) Mix_CloseAudio();
         }
-        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (subsystem && !leaveOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Start(const AudioClipPtr& clip, int volume) {
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) return;
+        const int ch = FreeChannel();
+        if (ch < 0) return;  // that many sounds at once: one more would not be heard anyway
+        Mix_Volume(ch, volume);
+        Mix_PlayChannel(ch, chunk, 0);
     }
 
     bool Playing(const Mix_Chunk* chunk) const {
@@ -72,12 +92,13 @@ struct SdlAudioDevice::State {
         Entry e;
         e.clip = clip;
         bool same = false;
-        if (!sdl::ConvertClipSamples(clip->samples, format, channels, frequency, e.converted, same)) return nullptr;
+        const std::vector<int16_t>& samples = clip->Samples();
+        if (!sdl::ConvertClipSamples(samples, format, channels, frequency, e.converted, same)) return nullptr;
         Uint8* data = e.converted.data();
         Uint32 bytes = static_cast<Uint32>(e.converted.size());
         if (same) {
-            data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data()));
-            bytes = static_cast<Uint32>((clip->samples.size() & ~static_cast<size_t>(1)) * sizeof(int16_t));
+            data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
+            bytes = static_cast<Uint32>((samples.size() & ~static_cast<size_t>(1)) * sizeof(int16_t));
         }
         e.chunk = Mix_QuickLoad_RAW(data, bytes);
         if (!e.chunk) return nullptr;
@@ -99,9 +120,17 @@ struct SdlAudioDevice::State {
 
 SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
     : state_(std::make_unique<State>()),
-      recorder_(clock ? std::move(clock) : std::function<double()>([] { return Time::timeAsDouble; })) {
+      clock_(clock ? std::move(clock) : std::function<double()>([] { return Time::timeAsDouble; })),
+      recorder_(clock_) {
     recorder_.SetLimit(kMaxRecorded);
+}
+
+// The device opens with the first sound, not at start-up: an open device's thread wakes every few milliseconds
+// even in silence, and a menu left alone plays nothing.
+bool SdlAudioDevice::Open() const {
     State& s = *state_;
+    if (s.tried) return s.open;
+    s.tried = true;
     s.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!s.subsystem) {
         s.error = SDL_GetError();
@@ -117,12 +146,16 @@ SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
         if (s.error.empty()) s.error = "unknown error";
         Log::Warn("Sound off: " + s.error);
     }
+    return s.open;
 }
 
 SdlAudioDevice::~SdlAudioDevice() = default;
 
-bool SdlAudioDevice::open() const { return state_->open; }
-const std::string& SdlAudioDevice::openError() const { return state_->error; }
+bool SdlAudioDevice::open() const { return Open(); }
+const std::string& SdlAudioDevice::openError() const {
+    Open();
+    return state_->error;
+}
 size_t SdlAudioDevice::cachedClips() const { return state_->chunks.size(); }
 
 int SdlAudioDevice::playingOneShots() const {
@@ -146,19 +179,50 @@ void SdlAudioDevice::PlayOneShot(const AudioClipPtr& clip, float volume) {
     recorder_.PlayOneShot(clip, volume);
     State& s = *state_;
     const int v = MixerVolume(volume);
-    if (!s.open || !clip || v == 0) return;
-    Mix_Chunk* chunk = s.ChunkFor(clip);
-    if (!chunk) return;
-    const int ch = s.FreeChannel();
-    if (ch < 0) return;  // that many sounds at once: one more would not be heard anyway
-    Mix_Volume(ch, v);
-    Mix_PlayChannel(ch, chunk, 0);
+    if (!clip || v == 0 || !Open()) return;
+    // Without a thread to make it, a clip is made here, once, when it is first played.
+    if (!clip->ready() && ClipMaker::kThreads) {
+        ClipMaker::Hurry(clip);
+        ClipMaker::StartWorker();
+        s.waiting.push_back({clip, v, clock_()});
+        waiting_.store(true);
+        return;
+    }
+    s.Start(clip, v);
+}
+
+void SdlAudioDevice::Update() {
+    State& s = *state_;
+    if (s.waiting.empty()) return;
+    const double now = clock_();
+    std::vector<State::Waiting> still;
+    for (State::Waiting& w : s.waiting) {
+        if (w.clip->ready())
+            s.Start(w.clip, w.volume);
+        else if (now - w.asked <= kLatestStart)
+            still.push_back(std::move(w));
+    }
+    s.waiting.swap(still);
+    waiting_.store(!s.waiting.empty());
+}
+
+size_t SdlAudioDevice::waitingOneShots() const { return state_->waiting.size(); }
+
+void SdlAudioDevice::LeaveOpenForExit() {
+    State& s = *state_;
+    s.waiting.clear();
+    if (!s.open) return;
+    // Closing the device waits for its thread to finish a period; the process ending frees it as well.
+    Mix_HaltChannel(-1);
+    Mix_Pause(-1);
+    SDL_PauseAudio(1);
+    s.leaveOpen = true;
 }
 
 void SdlAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
     recorder_.PlayMusic(clip, volume, loop);
     State& s = *state_;
-    if (!s.open) return;
+    if (!Open()) return;
     Mix_HaltChannel(kMusicChannel);
     if (!clip) return;
     Mix_Chunk* chunk = s.ChunkFor(clip);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,17 @@ public:
     void StopMusic() override;
     void PauseMusic() override;
 
-    // True when a sound device was opened and sounds are really heard.
+    // Starts the one-shots whose clips were not made yet when asked for and are now; drops those asked for
+    // too long ago. The frame loop calls it every frame.
+    void Update();
+    size_t waitingOneShots() const;
+    // True while some one-shot waits for its clip (read from any thread).
+    bool waiting() const { return waiting_.load(); }
+    // For the end of the process: silences the device and leaves closing it to the system, which does not
+    // make the exit wait for the device's thread.
+    void LeaveOpenForExit();
+
+    // True when a sound device was opened and sounds are really heard (asking opens it).
     bool open() const;
     const std::string& openError() const;
     // Sounds the game asked for, in order (the most recent few thousand).
@@ -37,9 +48,12 @@ public:
     static int MixerVolume(float volume);
 
 private:
+    bool Open() const;
     struct State;
     std::unique_ptr<State> state_;
+    std::function<double()> clock_;
     RecordingAudio recorder_;
+    std::atomic<bool> waiting_{false};
 };
 
 }  // namespace zumlo

@@ -4,13 +4,18 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <thread>
 
+#include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/LinkPolicy.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/ViewMapping.h"
@@ -25,7 +30,18 @@ double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
-Uint32 Milliseconds(double seconds) { return static_cast<Uint32>(std::lround(std::max(seconds, 0.0) * 1000.0)); }
+// The GL driver's own name for itself, with the renderer's context current; for other accelerated
+// renderers (Direct3D, Metal) their SDL name.
+std::string GpuRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return (info.flags & SDL_RENDERER_SOFTWARE) ? "" : name;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
 
 }  // namespace
 
@@ -75,6 +91,13 @@ struct SdlBackend::State {
     std::string lastURL;
 
     ~State() {
+        ClipMaker::SetOnMade(nullptr);
+        if (draw) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Sprite textures: %.1f MB in %zu, %zu made",
+                          draw->sprites().bytes() / 1048576.0, draw->sprites().textures(), draw->sprites().made());
+            Log::Write(line);
+        }
         draw.reset();  // its textures belong to the renderer
         offscreen.reset();
         audio.reset();
@@ -101,6 +124,28 @@ struct SdlBackend::State {
 
 namespace {
 
+// SDL_RENDER_DRIVER picks the renderer when it is set. Otherwise a machine without a GPU device gets the software
+// renderer without loading any GL; one with a GPU device gets the accelerated renderer unless its GL driver turns
+// out to rasterise in software.
+sdl::RendererChoice OpenRendererFor(SDL_Window* window, Uint32 vsync, SDL_Renderer*& renderer) {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool gpu = sdl::HasGpuDevice();
+    sdl::RendererChoice choice = sdl::ChooseRenderer(asked, gpu, "");
+    if (choice.path == sdl::RenderPath::AsTheEnvironmentSays) {
+        renderer = SDL_CreateRenderer(window, -1, vsync);
+    } else if (gpu) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        choice = sdl::ChooseRenderer(nullptr, true, renderer ? GpuRendererName(renderer) : "");
+        if (choice.path == sdl::RenderPath::Software && renderer) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, vsync);
+    return choice;
+}
+
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
@@ -126,10 +171,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     };
     // The first click on a window in the background is a move in the game, as a tap would be on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // A phone-sized picture of flat shapes and text, redrawn only when it changes, needs no GPU. The software
-    // renderer starts in a third of the time and a quarter of the memory of a GL context (which, on a
-    // machine without a GPU, also pulls in a whole software GL). SDL_FRAMEBUFFER_ACCELERATION and
-    // SDL_RENDER_DRIVER in the environment still choose otherwise.
+    // The software renderer shows its frames through the window's own surface, not through a GL context
+    // (which, on a machine without a GPU, pulls in a whole software GL). SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still chooses otherwise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.appId.empty()) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
@@ -163,9 +207,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     if (!opts.icon.empty()) SetWindowIcon(state->window, opts.icon);
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    state->renderer = SDL_CreateRenderer(state->window, -1, driverChosen ? vsync : Uint32{SDL_RENDERER_SOFTWARE});
-    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    const sdl::RendererChoice choice = OpenRendererFor(state->window, vsync, state->renderer);
     if (!state->renderer) return fail("SDL could not create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0 && info.name) state->rendererName = info.name;
@@ -181,9 +223,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_GetRendererOutputSize(state->renderer, &dw, &dh);
     Log::Write("Window " + std::to_string(state->input.windowWidth()) + "x" +
                std::to_string(state->input.windowHeight()) + ", " + std::to_string(dw) + "x" + std::to_string(dh) +
-               " pixels, renderer " + state->rendererName);
+               " pixels, renderer " + state->rendererName + " (" + choice.reason + ")");
 
     state->audio = std::make_unique<SdlAudioDevice>();
+    // A sound that waits for its clip starts on the frame after the clip is made, even in an idle window.
+    SdlAudioDevice* audio = state->audio.get();
+    ClipMaker::SetOnMade([audio] {
+        if (!audio->waiting()) return;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     state->haptics = std::make_unique<SdlHaptics>();
     // SDL turns the screen saver off by default; the game says whether it wants that (Screen::sleepTimeout).
     state->screenSaverOff = !SDL_IsScreenSaverEnabled();
@@ -227,6 +277,7 @@ void SdlBackend::PollInput(FrameInput& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.Handle(e, out);
+    s.audio->Update();
 }
 
 float SdlBackend::FrameDelta() { return static_cast<float>(state_->clock.Advance(Now())); }
@@ -249,20 +300,33 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     s.draw->Draw(frame, w, h);
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
-    ++s.presented;
+    // The sounds are made once the player sees the game, not before.
+    if (s.presented++ == 0) ClipMaker::StartWorker();
 }
 
-void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle) {
+void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {
     State& s = *state_;
-    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle);
-    if (const Uint32 ms = Milliseconds(d.sleepSeconds); ms > 0) SDL_Delay(ms);
-    if (const Uint32 ms = Milliseconds(d.waitForEventSeconds); ms > 0) {
+    const double period = 1.0 / (targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60);
+    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle, wakeAfter);
+    // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
+    // frames come at the full rate rather than a little under it.
+    if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
+    if (d.waitForEventSeconds > 0) {
         const double before = Now();
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) s.taken.push_back(e);
+        const bool woken =
+            std::isinf(d.waitForEventSeconds)
+                ? SDL_WaitEvent(&e) != 0
+                : SDL_WaitEventTimeout(&e,
+                                       static_cast<int>(std::min(std::ceil(d.waitForEventSeconds * 1000.0), 1e9))) != 0;
+        if (woken) s.taken.push_back(e);
         s.clock.NoteIdleSleep(Now() - before);
+        s.frameStart = Now();
+        return;
     }
-    s.frameStart = Now();
+    s.frameStart += period;
+    const double now = Now();
+    if (now - s.frameStart > period || s.frameStart > now) s.frameStart = now;  // fell behind: count afresh
 }
 
 bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {

@@ -50,7 +50,7 @@ public:
     void PollInput(FrameInput& out) override;
     float FrameDelta() override;
     void Present(const DrawList& frame, bool changed) override;
-    void WaitForNextFrame(int targetFrameRate, bool idle) override;
+    void WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) override;
     bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override;
     AudioDevice& audio() override;
     HapticDevice& haptics() override;

@@ -47,17 +47,31 @@ sdl::TextAlign ToSdl(TextAlign align) {
 
 }  // namespace
 
-SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), icons_(256, 32u << 20) {}
+SdlDraw::SdlDraw(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(renderer), sprites_(renderer), icons_(256, 32u << 20) {}
 
 void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
-    const SDL_Color clear = ToSdl(frame.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
     const float ppu = view.pixelsPerUnit;
+
+    // A backdrop that covers the whole picture makes clearing it first a second full-screen fill for nothing.
+    bool covered = false;
+    for (const DrawItem& item : frame.items) {
+        if (item.color.a <= 0.0f) continue;
+        const float hw = std::fabs(item.width) * ppu * 0.5f, hh = std::fabs(item.height) * ppu * 0.5f;
+        const float x = view.PixelX(item.x) - 0.5f, y = view.PixelY(item.y) - 0.5f;
+        covered = item.kind == DrawItem::Kind::Sprite && item.spriteName == "rect" && item.angle == 0.0f &&
+                  item.color.a >= 1.0f && x - hw <= 0 && y - hh <= 0 && x + hw >= static_cast<float>(widthPx) &&
+                  y + hh >= static_cast<float>(heightPx);
+        break;
+    }
+    if (!covered) {
+        const SDL_Color clear = ToSdl(frame.clearColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawItem& item : frame.items) {
         if (item.color.a <= 0.0f) continue;
@@ -69,7 +83,6 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
             place.sinA = std::sin(item.angle * kDegToRad);
         }
         if (item.kind == DrawItem::Kind::Label) {
-            mesh_.Flush(renderer_);
             text_.Draw(item.text, item.fontSize * ppu, item.bold, ToSdl(item.color), place.cx, place.cy, item.angle,
                        ToSdl(item.align), std::fabs(item.width) * ppu, item.wrap);
             continue;
@@ -77,6 +90,7 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
         if (w < 0.05f || h < 0.05f) continue;
         DrawSprite(item, place, w, h);
+        if (!mesh_.empty()) mesh_.Flush(renderer_);  // a sprite that had no texture, drawn in its place in order
     }
     mesh_.Flush(renderer_);
 }
@@ -85,39 +99,102 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
     const std::string& name = item.spriteName;
     if (name.empty()) return;
     const Rgba c = ToRgba(item.color);
+    const SDL_Color c8 = ToSdl(item.color);
     const float side = std::min(w, h);
+    sdl::SpriteShape shape;
+    shape.width = w;
+    shape.height = h;
+    // SDL's triangles, which drew these before, sample pixels at whole coordinates; sprites keep that place.
+    float cx = place.cx - 0.5f, cy = place.cy - 0.5f;
 
     if (name == "tile" || name == "cell") {
         const bool tile = name == "tile";
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, side * 0.18f),
+        shape.radius = side * 0.18f;
+        // Shaded by the opaque colour; the item's alpha is applied when the sprite is copied.
+        const Ramp ramp = PieceRamp({c.r, c.g, c.b, 1}, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f);
+        if (sprites_.Draw(shape, &ramp, c8, cx, cy, item.angle)) return;
+        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
                          PieceRamp(c, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f), place);
-    } else if (name == "round") {
-        mesh_.FillConvex(sdl::EllipseOutline(w * 0.5f, h * 0.5f), Ramp(c), place);
+        return;
+    }
+    if (sdl::IsIconName(name)) {
+        DrawIcon(item, place, w, h);
+        return;
+    }
+    if (name == "rect" && item.angle == 0.0f && DrawRect(c8, cx, cy, w, h)) return;
+
+    if (name == "round") {
+        shape.kind = sdl::SpriteShape::Kind::Ellipse;
     } else if (name == "bar") {
         const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
         const float fw = w * fill;
         if (fw < 0.05f) return;
         // The filled part keeps its rounded ends and stays anchored at the bar's left end.
-        sdl::Placement p = place;
         const float shift = (fw - w) * 0.5f;
-        p.cx += shift * place.cosA;
-        p.cy -= shift * place.sinA;
-        mesh_.FillConvex(sdl::RoundedRectOutline(fw, h, std::min(fw, h) * 0.5f), Ramp(c), p);
+        cx += shift * place.cosA;
+        cy -= shift * place.sinA;
+        shape.width = fw;
+        shape.radius = std::min(fw, h) * 0.5f;
     } else if (name == "rect") {
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, 0), Ramp(c), place);
+        shape.radius = 0;
     } else if (name == "panel") {
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, std::max(side * 0.1f, std::min(side * 0.3f, 14.0f))), Ramp(c),
-                         place);
+        shape.radius = std::max(side * 0.1f, std::min(side * 0.3f, 14.0f));
     } else if (name == "line") {
         const float radius = std::clamp(side * 0.07f, 1.0f, side * 0.5f);
-        const Vec2 a{-w * 0.5f + radius, -h * 0.5f + radius}, b{w * 0.5f - radius, h * 0.5f - radius};
-        if (std::hypot(b.x - a.x, b.y - a.y) < 0.5f) return;
-        mesh_.FillConvex(sdl::CapsuleOutline(a, b, radius), Ramp(c), place);
-    } else if (sdl::IsIconName(name)) {
-        DrawIcon(item, place, w, h);
+        shape.kind = sdl::SpriteShape::Kind::Capsule;
+        shape.a = {-w * 0.5f + radius, -h * 0.5f + radius};
+        shape.b = {w * 0.5f - radius, h * 0.5f - radius};
+        shape.radius = radius;
+        if (std::hypot(shape.b.x - shape.a.x, shape.b.y - shape.a.y) < 0.5f) return;
     } else {
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, side * 0.12f), Ramp(c), place);
+        shape.radius = side * 0.12f;
     }
+    if (sprites_.Draw(shape, nullptr, c8, cx, cy, item.angle)) return;
+
+    sdl::Placement p = place;
+    p.cx = cx + 0.5f;
+    p.cy = cy + 0.5f;
+    switch (shape.kind) {
+        case sdl::SpriteShape::Kind::Ellipse:
+            mesh_.FillConvex(sdl::EllipseOutline(w * 0.5f, h * 0.5f), Ramp(c), p);
+            break;
+        case sdl::SpriteShape::Kind::Capsule:
+            mesh_.FillConvex(sdl::CapsuleOutline(shape.a, shape.b, shape.radius), Ramp(c), p);
+            break;
+        default: mesh_.FillConvex(sdl::RoundedRectOutline(shape.width, h, shape.radius), Ramp(c), p); break;
+    }
+}
+
+// An upright rectangle needs no texture: its middle is one fill and its edges are strips whose coverage is the
+// part of the pixel they cover, as the edges of the other sprites are.
+bool SdlDraw::DrawRect(SDL_Color c, float cx, float cy, float w, float h) {
+    if (w < 2.0f || h < 2.0f) return false;
+    const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
+    const int ix0 = static_cast<int>(std::ceil(x0)), ix1 = static_cast<int>(std::floor(x1));
+    const int iy0 = static_cast<int>(std::ceil(y0)), iy1 = static_cast<int>(std::floor(y1));
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    const float left = static_cast<float>(ix0) - x0, right = x1 - static_cast<float>(ix1);
+    const float top = static_cast<float>(iy0) - y0, bottom = y1 - static_cast<float>(iy1);
+    auto fill = [&](int x, int y, int fw, int fh, float coverage) {
+        const int a = static_cast<int>(std::lround(coverage * static_cast<float>(c.a)));
+        if (a <= 0 || fw <= 0 || fh <= 0) return;
+        const SDL_Rect r{x, y, fw, fh};
+        SDL_SetRenderDrawBlendMode(renderer_, a >= 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, static_cast<Uint8>(std::min(a, 255)));
+        SDL_RenderFillRect(renderer_, &r);
+    };
+    const int iw = ix1 - ix0, ih = iy1 - iy0;
+    fill(ix0, iy0, iw, ih, 1);
+    fill(ix0, iy0 - 1, iw, 1, top);
+    fill(ix0, iy1, iw, 1, bottom);
+    fill(ix0 - 1, iy0, 1, ih, left);
+    fill(ix1, iy0, 1, ih, right);
+    fill(ix0 - 1, iy0 - 1, 1, 1, left * top);
+    fill(ix1, iy0 - 1, 1, 1, right * top);
+    fill(ix0 - 1, iy1, 1, 1, left * bottom);
+    fill(ix1, iy1, 1, 1, right * bottom);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlDraw::DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h) {

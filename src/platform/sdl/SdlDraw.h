@@ -5,6 +5,7 @@
 
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/Mesh.h"
+#include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ui/DrawList.h"
 
@@ -23,14 +24,17 @@ public:
     void Draw(const DrawList& frame, int widthPx, int heightPx);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    const sdl::SpriteCache& sprites() const { return sprites_; }
 
 private:
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
     void DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h);
+    bool DrawRect(SDL_Color color, float cx, float cy, float w, float h);
 
     SDL_Renderer* renderer_;
     sdl::Mesh mesh_;
     sdl::TextCache text_;
+    sdl::SpriteCache sprites_;
     sdl::LruCache<sdl::TexturePtr> icons_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/storage/Files.h"
 
 namespace zumlo::ads {
@@ -270,8 +271,12 @@ OpenAdView AdNetwork::openAd() const {
 void AdNetwork::Update() {
     const double now = Time::timeAsDouble;
     std::vector<Pending> due;
-    for (auto& p : pending_)
-        if (p.due <= now) due.push_back(p);
+    for (auto& p : pending_) {
+        if (p.due <= now)
+            due.push_back(p);
+        else
+            Application::WakeBy(p.due);  // an idle window wakes when the ad network's next event is due
+    }
     if (due.empty()) return;
     std::erase_if(pending_, [now](const Pending& p) { return p.due <= now; });
     std::stable_sort(due.begin(), due.end(),

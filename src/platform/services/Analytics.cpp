@@ -108,6 +108,7 @@ void AppEventsAnalytics::Pump() {
             ready.push_back(std::move(it->callback));
             it = s->pending.erase(it);
         } else {
+            Application::WakeBy(it->due);
             ++it;
         }
     }
