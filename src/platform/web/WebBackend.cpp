@@ -16,7 +16,9 @@ void WebHaptics::Vibrate(int milliseconds, int amplitude) {
         ms);
 }
 
-WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) {}
+// The page's audio context must exist before the first tap, so that the tap can start it as browsers require;
+// an open device costs a browser nothing while it is silent.
+WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) { sdl_->sdlAudio().open(); }
 
 void WebBackend::SetPageVisible(bool visible) { visibilityChange_ = visible ? 1 : -1; }
 
