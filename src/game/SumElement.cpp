@@ -18,15 +18,18 @@ void SumElement::Start() {
 
 void SumElement::SetNumberOnTile(int _number) {
     if (_number == _numberValue) return;
-    if (_numberLable) {
-        _numberLable->color = Color::From(_number <= 10 ? _normalColor : _redColor);
-        _numberLable->text = std::to_string(_number);
-    }
+    ShowOnLabel(_number);
     _numberValue = _number;
     if (_numbertweenScale) {
         _numbertweenScale->ResetToBeginning();
         _numbertweenScale->setEnabled(true);
     }
+}
+
+void SumElement::ShowOnLabel(int number) {
+    if (!_numberLable) return;
+    _numberLable->color = Color::From(number <= 10 ? _normalColor : _redColor);
+    _numberLable->text = std::to_string(number);
 }
 
 }  // namespace zumlo

@@ -19,6 +19,8 @@ public:
     void Awake() override;
     void Start() override;
     void SetNumberOnTile(int _number);
+    // The label alone, in the colour its number earns; the drop preview shows would-be sums through it.
+    void ShowOnLabel(int number);
 };
 
 }  // namespace zumlo

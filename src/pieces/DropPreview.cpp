@@ -1,7 +1,6 @@
 #include "pieces/DropPreview.h"
 
 #include <algorithm>
-#include <string>
 
 #include "game/GridElement.h"
 #include "game/GridManager.h"
@@ -97,16 +96,13 @@ void DropPreview::Show() {
 
     RestoreSums();
     if (!SumManager::_instance) return;
-    for (int r : rows)
-        if (SumElement* e = Indicator(SumManager::_instance->HorizontalList_Right, r); e && e->_numberLable) {
-            e->_numberLable->text = "10";
-            e->_numberLable->color = _sumColor;
-        }
-    for (int c : cols)
-        if (SumElement* e = Indicator(SumManager::_instance->VerticleList_Up, c); e && e->_numberLable) {
-            e->_numberLable->text = "10";
-            e->_numberLable->color = _sumColor;
-        }
+    auto showTen = [&](SumElement* e) {
+        if (!e || !e->_numberLable) return;
+        e->_numberLable->text = "10";
+        e->_numberLable->color = _sumColor;
+    };
+    for (int r : rows) showTen(Indicator(SumManager::_instance->HorizontalList_Right, r));
+    for (int c : cols) showTen(Indicator(SumManager::_instance->VerticleList_Up, c));
     sumRowsShown_ = rows;
     sumColsShown_ = cols;
 }
@@ -115,9 +111,7 @@ void DropPreview::RestoreSums() {
     if (!SumManager::_instance) return;
     // The indicator keeps its own value throughout; only its label showed the would-be sum.
     auto restore = [](SumElement* e) {
-        if (!e || !e->_numberLable) return;
-        e->_numberLable->text = std::to_string(e->_numberValue);
-        e->_numberLable->color = Color::From(e->_numberValue <= 10 ? e->_normalColor : e->_redColor);
+        if (e) e->ShowOnLabel(e->_numberValue);
     };
     for (int r : sumRowsShown_) restore(Indicator(SumManager::_instance->HorizontalList_Right, r));
     for (int c : sumColsShown_) restore(Indicator(SumManager::_instance->VerticleList_Up, c));

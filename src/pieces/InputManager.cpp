@@ -15,6 +15,14 @@
 
 namespace zumlo {
 
+namespace {
+
+void HidePreview() {
+    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+}
+
+}  // namespace
+
 void InputManager::Reset() { canTakeInput = true; }
 
 bool InputManager::FingerMoved(Vec2f finger) const {
@@ -28,7 +36,7 @@ void InputManager::ReturnSelectedShape() {
     _SelectedObj.reset();
     if (!carried) return;
     if (auto* shape = carried->GetComponent<ShapeElement>()) shape->Reset_Scale();
-    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
+    HidePreview();
     carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
 }
 
@@ -48,10 +56,6 @@ bool PointerUnits(Vec2f& out) {
     const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
     out = Vec2f{UIRoot::kUnitsPerWorld * world.x, UIRoot::kUnitsPerWorld * world.y};
     return true;
-}
-
-void HidePreview() {
-    if (DropPreview::_instance && DropPreview::_instance->carrying) DropPreview::_instance->Hide();
 }
 
 }  // namespace
