@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,8 +68,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    RunnerOptions run;
-    run.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    RunnerOptions run = PlayerRun(opts, opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
     // Before anything is read or written: one running game per data folder, and never a folder by guess.
     if (run.dataDir.empty())
         return Refuse(std::string("cannot make the platform's folder for the game's data: ") + SDL_GetError(),
@@ -80,13 +78,6 @@ int main(int argc, char** argv) {
         case DataFolderState::Unusable: return Refuse(error, !opts.headless, 2);
         case DataFolderState::InUse: return Refuse(error, !opts.headless, 1);
     }
-    run.seed =
-        opts.seedGiven ? opts.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    run.width = opts.width;
-    run.height = opts.height;
-    run.tutorialDone = false;  // a real run keeps what the player's preferences say
-    run.consentAnswered = false;
-    run.countryLookupUrl = opts.countryLookup;  // "" = the settings asset's address
 
     StartLog(opts.verbose);  // before the window, so that its start-up lines reach the file too
     std::unique_ptr<GameRunner> game;

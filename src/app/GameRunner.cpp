@@ -1,10 +1,12 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/DataFolder.h"
+#include "app/Options.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Share.h"
@@ -20,6 +22,17 @@
 #include "services/TobrekSettings.h"
 
 namespace zumlo {
+
+RunnerOptions PlayerRun(const Options& options, std::string dataDir) {
+    RunnerOptions run;
+    run.dataDir = std::move(dataDir);
+    run.seed = options.seedGiven ? options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.width = options.width;
+    run.height = options.height;
+    run.countryLookupUrl = options.countryLookup;
+    return run;
+}
 
 namespace {
 

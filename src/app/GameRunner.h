@@ -43,6 +43,11 @@ struct RunnerOptions {
     bool echoLog = false;
 };
 
+struct Options;
+// A player's run from the command line's (or the page's) options, in the given data folder: the seed given or
+// one from the clock, the screen size, the country lookup ("" = the settings asset's address).
+RunnerOptions PlayerRun(const Options& options, std::string dataDir);
+
 // The whole game on the headless front end, driven as a player would: taps, drags and waiting game time.
 // Positions are UI local units (origin at the screen centre, y up, 360 to a world unit).
 class GameRunner {

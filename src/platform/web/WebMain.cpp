@@ -5,7 +5,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -95,15 +94,7 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
     auto front = std::move(pending);
     page = front.get();
 
-    RunnerOptions run;
-    run.dataDir = dataDir;
-    run.seed = options.seedGiven ? options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    run.width = options.width;
-    run.height = options.height;
-    run.tutorialDone = false;
-    run.consentAnswered = false;
-    run.countryLookupUrl = options.countryLookup;
+    RunnerOptions run = PlayerRun(options, dataDir);
     run.resourcesDir = "/resources";
     run.echoLog = true;
     game = std::make_unique<GameRunner>(run, std::move(front));
