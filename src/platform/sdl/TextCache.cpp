@@ -45,6 +45,13 @@ std::string FontPath(bool bold) {
 }
 #endif
 
+FontPtr OpenLabelFont(bool bold, int size) {
+    const std::string path = FontPath(bold);
+    FontPtr font(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
+    if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+    return font;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
     ttfReady_ = TTF_Init() == 0;
@@ -60,18 +67,17 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(bool bold, int size) {
     const std::string key = std::to_string(size) + (bold ? "b" : "r");
     if (FontPtr* f = fonts_.Find(key)) return f->get();
-    const std::string path = FontPath(bold);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    FontPtr font = OpenLabelFont(bold, size);
     if (!font) {
         if (!reportedNoFont_) {
+            const std::string path = FontPath(bold);
             Log::Warn("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
             reportedNoFont_ = true;
         }
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    return fonts_.Insert(key, FontPtr(font), 1).get();
+    TTF_SetFontWrappedAlign(font.get(), TTF_WRAPPED_ALIGN_CENTER);
+    return fonts_.Insert(key, std::move(font), 1).get();
 }
 
 TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels) {

@@ -21,6 +21,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 // Font file paths found through fontconfig, once per process.
 std::string FontPath(bool bold);
+// The labels' font at a pixel size, hinted as labels are drawn (so measuring and drawing agree); empty when
+// there is no font file or it does not open.
+FontPtr OpenLabelFont(bool bold, int size);
 
 // Where a label's text sits in its box: the text's left edge on the box's left edge, centred, or its right
 // edge on the box's right edge. Lines of a multi-line text line up the same way.

@@ -26,11 +26,7 @@ public:
         auto key = std::make_pair(bold, size);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
-        const std::string path = FontPath(bold);
-        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-        if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        fonts_.emplace(key, FontPtr(font));
-        return font;
+        return fonts_.emplace(key, OpenLabelFont(bold, size)).first->second.get();
     }
 
 private:
