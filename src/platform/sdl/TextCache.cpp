@@ -45,39 +45,70 @@ std::string FontPath(bool bold) {
 }
 #endif
 
-FontPtr OpenLabelFont(bool bold, int size) {
-    const std::string path = FontPath(bold);
-    FontPtr font(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
-    if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-    return font;
+namespace {
+
+// One open face per weight for the whole process, resized when another size is asked for: every open face
+// keeps its own copy of the font's tables and its own glyph cache, and labels come in dozens of pixel sizes
+// as they tween.
+class LabelFonts {
+public:
+    ~LabelFonts() {
+        for (Face& f : faces_) f.font.reset();
+        if (ready_) TTF_Quit();
+    }
+
+    TTF_Font* Get(bool bold, int size) {
+        if (!ready_) ready_ = TTF_Init() == 0;
+        if (!ready_) return nullptr;
+        Face& f = faces_[bold ? 1 : 0];
+        if (!f.font) {
+            const std::string path = FontPath(bold);
+            f.font.reset(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
+            if (!f.font) return nullptr;
+            TTF_SetFontHinting(f.font.get(), TTF_HINTING_LIGHT);
+            f.size = size;
+        }
+        if (f.size != size) {
+            f.size = TTF_SetFontSize(f.font.get(), size) == 0 ? size : 0;
+            if (f.size == 0) return nullptr;
+        }
+        return f.font.get();
+    }
+
+private:
+    struct Face {
+        FontPtr font;
+        int size = 0;
+    };
+    bool ready_ = false;
+    Face faces_[2];
+};
+
+}  // namespace
+
+TTF_Font* LabelFont(bool bold, int size) {
+    static LabelFonts fonts;
+    return fonts.Get(bold, size);
 }
 
-TextCache::TextCache(SDL_Renderer* renderer)
-    : renderer_(renderer), fonts_(24, static_cast<size_t>(-1)), textures_(512, 48u << 20) {
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), textures_(512, 48u << 20) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Warn(std::string("Text disabled: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
     textures_.Clear();
-    fonts_.Clear();
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(bool bold, int size) {
-    const std::string key = std::to_string(size) + (bold ? "b" : "r");
-    if (FontPtr* f = fonts_.Find(key)) return f->get();
-    FontPtr font = OpenLabelFont(bold, size);
-    if (!font) {
-        if (!reportedNoFont_) {
-            const std::string path = FontPath(bold);
-            Log::Warn("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
-            reportedNoFont_ = true;
-        }
-        return nullptr;
+    TTF_Font* font = LabelFont(bold, size);
+    if (!font && !reportedNoFont_) {
+        const std::string path = FontPath(bold);
+        Log::Warn("No font for labels: " + (path.empty() ? std::string("fontconfig found none") : path));
+        reportedNoFont_ = true;
     }
-    TTF_SetFontWrappedAlign(font.get(), TTF_WRAPPED_ALIGN_CENTER);
-    return fonts_.Insert(key, std::move(font), 1).get();
+    return font;
 }
 
 TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels) {

@@ -21,9 +21,10 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 // Font file paths found through fontconfig, once per process.
 std::string FontPath(bool bold);
-// The labels' font at a pixel size, hinted as labels are drawn (so measuring and drawing agree); empty when
-// there is no font file or it does not open.
-FontPtr OpenLabelFont(bool bold, int size);
+// The labels' font of one weight at a pixel size, hinted as labels are drawn (so measuring and drawing agree).
+// It stays at that size until the next call asks for another; nullptr when there is no font file or it does
+// not open. One thread only (the frame loop's).
+TTF_Font* LabelFont(bool bold, int size);
 
 // Where a label's text sits in its box: the text's left edge on the box's left edge, centred, or its right
 // edge on the box's right edge. Lines of a multi-line text line up the same way.
@@ -55,7 +56,6 @@ private:
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool reportedNoFont_ = false;
-    LruCache<FontPtr> fonts_;
     LruCache<Entry> textures_;
 };
 

@@ -4,48 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
 
 #include "platform/sdl/TextCache.h"
 
 namespace zumlo::sdl {
 
-namespace {
-
-// Fonts stay open for the process; measuring happens only when a state dump is asked for.
-class Fonts {
-public:
-    ~Fonts() {
-        fonts_.clear();
-        if (ready_) TTF_Quit();
-    }
-    TTF_Font* Get(bool bold, int size) {
-        if (!ready_) ready_ = TTF_Init() == 0;
-        if (!ready_) return nullptr;
-        auto key = std::make_pair(bold, size);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second.get();
-        return fonts_.emplace(key, OpenLabelFont(bold, size)).first->second.get();
-    }
-
-private:
-    bool ready_ = false;
-    std::map<std::pair<bool, int>, FontPtr> fonts_;
-};
-
-Fonts& SharedFonts() {
-    static Fonts fonts;
-    return fonts;
-}
-
-}  // namespace
-
 bool MeasureText(const std::string& text, float pixelSize, bool bold, float* width, float* height) {
     *width = *height = 0;
     if (text.empty() || !(pixelSize >= 1.0f)) return true;
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 600);
-    TTF_Font* font = SharedFonts().Get(bold, size);
+    TTF_Font* font = LabelFont(bold, size);
     if (!font) return false;
     int w = 0, lines = 0;
     size_t start = 0;
