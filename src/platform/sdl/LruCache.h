@@ -32,6 +32,12 @@ public:
         return order_.front().value;
     }
 
+    // A new bound on the cost; least recently used entries go until it is met (the newest always stays).
+    void SetMaxCost(size_t maxCost) {
+        maxCost_ = maxCost;
+        while (order_.size() > 1 && cost_ > maxCost_) Erase(std::prev(order_.end()));
+    }
+
     void Clear() {
         order_.clear();
         index_.clear();
@@ -39,6 +45,7 @@ public:
     }
     size_t size() const { return order_.size(); }
     size_t cost() const { return cost_; }
+    size_t maxCost() const { return maxCost_; }
 
 private:
     struct Entry {

@@ -93,9 +93,11 @@ struct SdlBackend::State {
     ~State() {
         ClipMaker::SetOnMade(nullptr);
         if (draw) {
-            char line[96];
-            std::snprintf(line, sizeof line, "Sprite textures: %.1f MB in %zu, %zu made",
-                          draw->sprites().bytes() / 1048576.0, draw->sprites().textures(), draw->sprites().made());
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "Sprite textures: %.1f MB in %zu, %zu made; label textures: %.1f MB in %zu, %zu made",
+                          draw->sprites().bytes() / 1048576.0, draw->sprites().textures(), draw->sprites().made(),
+                          draw->text().bytes() / 1048576.0, draw->text().textures(), draw->text().made());
             Log::Write(line);
         }
         draw.reset();  // its textures belong to the renderer

@@ -25,6 +25,7 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     const sdl::SpriteCache& sprites() const { return sprites_; }
+    const sdl::TextCache& text() const { return text_; }
 
 private:
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);

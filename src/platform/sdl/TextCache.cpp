@@ -34,6 +34,12 @@ std::string MatchFont(const char* pattern) {
 #endif
 
 constexpr int kMaxPixelSize = 600;
+// Labels that come back within a few frames (a screen and the panel over it) stay; a count-up's stream of numbers
+// does not pile up.
+constexpr size_t kMinTextureBytes = 1u << 20;
+constexpr size_t kFramesOfRoom = 2;
+
+size_t TextureBytes(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 
 }  // namespace
 
@@ -120,7 +126,7 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
     // A single line looks the same whatever the alignment; only several lines line up differently.
     if (lines) key += align == TextAlign::Left ? 'L' : align == TextAlign::Right ? 'R' : 'C';
     if (wrapPixels > 0) key += 'w' + std::to_string(wrapPixels);
-    if (Entry* e = textures_.Find(key)) return e;
+    if (Entry* e = textures_.Find(key)) return Drawn(e);
     TTF_Font* font = Font(bold, size);
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
@@ -143,8 +149,26 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-    const size_t bytes = static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
-    return &textures_.Insert(key, std::move(entry), bytes);
+    ++made_;
+    const size_t bytes = TextureBytes(entry.width, entry.height);
+    // A frame that draws more than the bound allows grows it at once rather than dropping its own labels.
+    const size_t room = kFramesOfRoom * (frameBytes_ + bytes);
+    if (room > textures_.maxCost()) textures_.SetMaxCost(room);
+    return Drawn(&textures_.Insert(key, std::move(entry), bytes));
+}
+
+TextCache::Entry* TextCache::Drawn(Entry* e) {
+    if (e->frame != frame_) {
+        e->frame = frame_;
+        frameBytes_ += TextureBytes(e->width, e->height);
+    }
+    return e;
+}
+
+void TextCache::NewFrame() {
+    textures_.SetMaxCost(std::max(kMinTextureBytes, kFramesOfRoom * frameBytes_));
+    frameBytes_ = 0;
+    ++frame_;
 }
 
 void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,

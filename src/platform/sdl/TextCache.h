@@ -44,19 +44,31 @@ public:
     // `wrap` asks for lines broken between words to fit it.
     void Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
               float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0, bool wrap = false);
+    // Before each frame: the textures kept are bounded by what the frame before drew, with room to spare.
+    void NewFrame();
+
+    size_t bytes() const { return textures_.cost(); }
+    size_t textures() const { return textures_.size(); }
+    // Textures made since the start: a steady picture makes none.
+    size_t made() const { return made_; }
 
 private:
     struct Entry {
         TexturePtr texture;
         int width = 0, height = 0;
+        size_t frame = 0;  // the last frame that drew it
     };
     TTF_Font* Font(bool bold, int size);
     Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels);
+    Entry* Drawn(Entry* e);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool reportedNoFont_ = false;
     LruCache<Entry> textures_;
+    size_t frame_ = 1;
+    size_t frameBytes_ = 0;
+    size_t made_ = 0;
 };
 
 }  // namespace zumlo::sdl
