@@ -71,7 +71,7 @@ if ! command -v Xvfb > /dev/null; then
     echo "(no Xvfb: window figures skipped)"
     exit 0
 fi
-display=":$(( 70 + $$ % 20 ))"
+display="${ZUMLO_DISPLAY:-:$(( 70 + $$ % 20 ))}"  # a display of its own: ZUMLO_DISPLAY, or one picked from the PID
 Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1

@@ -54,6 +54,7 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
     const float ppu = view.pixelsPerUnit;
     text_.NewFrame();
+    sprites_.NewFrame();
 
     // A backdrop that covers the whole picture makes clearing it first a second full-screen fill for nothing.
     bool covered = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zumlo::sdl {
@@ -18,15 +19,15 @@ constexpr long kMaxPixels = 2500000;
 float Quantise(float v) { return std::round(v * kSteps) / kSteps; }
 int Steps(float v) { return static_cast<int>(std::lround(v * kSteps)); }
 
+// A large sprite whose middle rows are alike (a flat, upright panel's straight sides) keeps a strip of this
+// many of them, copied as often as the height needs; small ones are kept whole, as each copy has a cost.
+constexpr int kStripRows = 32;
+constexpr size_t kMinBytes = 1u << 20;
+constexpr size_t kFramesOfRoom = 4;
+
 void AppendInt(std::string& key, int v) {
     key += std::to_string(v);
     key += ',';
-}
-
-void Blit(SDL_Renderer* r, SDL_Texture* t, int x, int y, int w, int h, int dx, int dy) {
-    if (w <= 0 || h <= 0) return;
-    const SDL_Rect src{x, y, w, h}, dst{dx + x, dy + y, w, h};
-    SDL_RenderCopy(r, t, &src, &dst);
 }
 
 }  // namespace
@@ -57,7 +58,17 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
     return 1;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes) : renderer_(renderer), cache_(1024, maxBytes) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes, size_t stripFromBytes)
+    : renderer_(renderer),
+      maxBytes_(maxBytes),
+      stripFromBytes_(stripFromBytes),
+      cache_(1024, std::min(kMinBytes, maxBytes)) {}
+
+void SpriteCache::NewFrame() {
+    cache_.SetMaxCost(std::clamp(kFramesOfRoom * frameBytes_, std::min(kMinBytes, maxBytes_), maxBytes_));
+    frameBytes_ = 0;
+    ++frame_;
+}
 
 bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
                        float angleDegrees) {
@@ -96,6 +107,10 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
         e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
                  angle);
     if (!e) return false;
+    if (e->frame != frame_) {
+        e->frame = frame_;
+        frameBytes_ += e->bytes;
+    }
 
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
@@ -103,27 +118,42 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     const SDL_Rect& o = e->opaque;
     if (color.a < 255 || o.w <= 0 || o.h <= 0) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        const SDL_Rect dst{dx, dy, e->width, e->height};
-        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        Copy(*e, 0, 0, e->width, e->height, dx, dy);
         return true;
     }
     // The covered middle is written as it is; only the rim around it is blended.
-    const SDL_Rect middle{dx + o.x, dy + o.y, o.w, o.h};
     if (ramp) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, tex, &o, &middle);
+        Copy(*e, o.x, o.y, o.w, o.h, dx, dy);
     } else {
+        const SDL_Rect middle{dx + o.x, dy + o.y, o.w, o.h};
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
         SDL_RenderFillRect(renderer_, &middle);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    Blit(renderer_, tex, 0, 0, e->width, o.y, dx, dy);
-    Blit(renderer_, tex, 0, o.y + o.h, e->width, e->height - o.y - o.h, dx, dy);
-    Blit(renderer_, tex, 0, o.y, o.x, o.h, dx, dy);
-    Blit(renderer_, tex, o.x + o.w, o.y, e->width - o.x - o.w, o.h, dx, dy);
+    Copy(*e, 0, 0, e->width, o.y, dx, dy);
+    Copy(*e, 0, o.y + o.h, e->width, e->height - o.y - o.h, dx, dy);
+    Copy(*e, 0, o.y, o.x, o.h, dx, dy);
+    Copy(*e, o.x + o.w, o.y, e->width - o.x - o.w, o.h, dx, dy);
     return true;
+}
+
+void SpriteCache::Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy) {
+    if (w <= 0 || h <= 0) return;
+    auto copy = [&](int textureY, int spriteY, int rows) {
+        if (rows <= 0) return;
+        const SDL_Rect src{x, textureY, w, rows}, dst{dx + x, dy + spriteY, w, rows};
+        SDL_RenderCopy(renderer_, e.texture.get(), &src, &dst);
+    };
+    if (e.repeatRows == 0) return copy(y, y, h);
+    const int from = e.repeatFrom, to = e.repeatFrom + e.repeatRows, end = y + h;
+    copy(y, y, std::min(end, from) - y);
+    for (int j = std::max(y, from); j < std::min(end, to); j += kStripRows)
+        copy(from, j, std::min({kStripRows, to - j, end - j}));
+    const int below = std::max(y, to);
+    copy(below - e.repeatRows + kStripRows, below, end - below);
 }
 
 SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape& shape, const Ramp* ramp, float phaseX,
@@ -179,15 +209,34 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
         e.opaque = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
 
-    e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    // The rows alike to the centre row, kept as one strip of kStripRows when there are many.
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    auto rowAt = [&](int j) { return pixels.data() + static_cast<size_t>(j) * w; };
+    int r0 = top, r1 = top;
+    while (r0 > 0 && std::memcmp(rowAt(r0 - 1), rowAt(top), rowBytes) == 0) --r0;
+    while (r1 + 1 < h && std::memcmp(rowAt(r1 + 1), rowAt(top), rowBytes) == 0) ++r1;
+    int textureHeight = h;
+    if (rowBytes * h >= stripFromBytes_ && r1 - r0 + 1 > 2 * kStripRows) {
+        e.repeatFrom = r0;
+        e.repeatRows = r1 - r0 + 1;
+        std::copy(rowAt(r1 + 1), rowAt(h), rowAt(r0 + kStripRows));
+        textureHeight = h - e.repeatRows + kStripRows;
+    }
+
+    e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, textureHeight));
     if (!e.texture) return nullptr;
     if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
     e.width = w;
     e.height = h;
     e.left = left;
     e.top = top;
+    e.bytes = rowBytes * static_cast<size_t>(textureHeight);
     ++made_;
-    return &cache_.Insert(key, std::move(e), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // A frame that draws more than the bound allows grows it at once rather than dropping its own sprites.
+    const size_t room = std::min(kFramesOfRoom * (frameBytes_ + e.bytes), maxBytes_);
+    if (room > cache_.maxCost()) cache_.SetMaxCost(room);
+    const size_t bytes = e.bytes;
+    return &cache_.Insert(key, std::move(e), bytes);
 }
 
 }  // namespace zumlo::sdl

@@ -26,7 +26,8 @@ float SpriteDistance(const SpriteShape& shape, Vec2 p);
 // Opaque middles are copied (or, for flat colours, filled) without blending.
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer, size_t maxBytes = 4u << 20);
+    // Sprites of `stripFromBytes` and more keep their alike middle rows as one strip.
+    explicit SpriteCache(SDL_Renderer* renderer, size_t maxBytes = 4u << 20, size_t stripFromBytes = 64u << 10);
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
@@ -34,6 +35,10 @@ public:
     // the face by local y; nullptr means one flat `color`. False when no texture could be had (too large, or the
     // renderer refused): the caller draws it another way.
     bool Draw(const SpriteShape& shape, const Ramp* ramp, SDL_Color color, float cx, float cy, float angleDegrees);
+
+    // Before each frame: the textures kept are bounded by a few times what the frame before drew (a moving
+    // piece's sprites at other quarter-pixel places come back), between a floor and `maxBytes`.
+    void NewFrame();
 
     size_t bytes() const { return cache_.cost(); }
     size_t textures() const { return cache_.size(); }
@@ -45,14 +50,23 @@ private:
         TexturePtr texture;
         int width = 0, height = 0;
         int left = 0, top = 0;        // the centre's whole pixel, from the texture's top-left corner
-        SDL_Rect opaque{0, 0, 0, 0};  // fully covered pixels, in texture coordinates (may be empty)
+        SDL_Rect opaque{0, 0, 0, 0};  // fully covered pixels, in the sprite's coordinates (may be empty)
+        // Rows [repeatFrom, repeatFrom + repeatRows) of the sprite are all alike; the texture keeps a strip of
+        // them (0: every row is in the texture as it is).
+        int repeatFrom = 0, repeatRows = 0;
+        size_t bytes = 0;  // of the texture
+        size_t frame = 0;  // the last frame that drew it
     };
     Entry* Make(const std::string& key, const SpriteShape& shape, const Ramp* ramp, float phaseX, float phaseY,
                 float angleDegrees);
+    // Copies the sprite's pixels (x, y, w, h) to (dx + x, dy + y).
+    void Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy);
 
     SDL_Renderer* renderer_;
+    size_t maxBytes_, stripFromBytes_;
     LruCache<Entry> cache_;
     size_t made_ = 0;
+    size_t frame_ = 1, frameBytes_ = 0;
     std::string key_;
 };
 

@@ -1,0 +1,133 @@
+// Sprite textures: a large sprite keeps its alike middle rows as one strip and is drawn exactly as if it were
+// kept whole; the textures kept are bounded by what recent frames drew, without dropping a frame's own.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SpriteCache.h"
+
+namespace zumlo {
+namespace {
+
+using sdl::SpriteShape;
+
+struct Page {
+    explicit Page(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Page() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    // A backdrop with a pattern, so that a wrong blend or a missing row shows.
+    void Clear() {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 20, 90, 160, 255);
+        SDL_RenderClear(renderer);
+        for (int y = 0; y < surface->h; y += 7) {
+            SDL_SetRenderDrawColor(renderer, 200, 40, static_cast<Uint8>(y), 255);
+            SDL_RenderDrawLine(renderer, 0, y, surface->w, y);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+SpriteShape Rect(float w, float h, float r) {
+    SpriteShape s;
+    s.width = w;
+    s.height = h;
+    s.radius = r;
+    return s;
+}
+
+TEST(SpriteStrips, ALargeSpriteKeptAsAStripDrawsAsOneKeptWhole) {
+    const int kW = 640, kH = 720;
+    Page strips(kW, kH), whole(kW, kH);
+    ASSERT_TRUE(strips.renderer && whole.renderer);
+    sdl::SpriteCache withStrips(strips.renderer), keptWhole(whole.renderer, 4u << 20, static_cast<size_t>(-1));
+
+    SpriteShape capsule;
+    capsule.kind = SpriteShape::Kind::Capsule;
+    capsule.a = {0, -200};
+    capsule.b = {0, 210};
+    capsule.radius = 40;
+    SpriteShape ellipse = Rect(300, 500, 0);
+    ellipse.kind = SpriteShape::Kind::Ellipse;
+    sdl::Ramp ramp;
+    ramp.Add(-300, {0.1f, 0.3f, 0.1f, 1}).Add(-200, {0.2f, 0.6f, 0.3f, 1}).Add(300, {0.9f, 0.9f, 0.9f, 1});
+    struct Case {
+        const char* what;
+        SpriteShape shape;
+        const sdl::Ramp* ramp;
+        Uint8 alpha;
+        float cx, cy, angle;
+    } cases[] = {
+        {"panel", Rect(503, 569, 50), nullptr, 255, 320, 360, 0},
+        {"panel at a quarter pixel", Rect(500.25f, 600.5f, 48), nullptr, 255, 300.25f, 330.75f, 0},
+        {"fading panel", Rect(503, 569, 50), nullptr, 128, 320, 360, 0},
+        {"panel partly off the page", Rect(400, 650, 30), nullptr, 255, 100, 600, 0},
+        {"square corners", Rect(420, 500, 0), nullptr, 200, 320, 360, 0},
+        {"a strip's height and one row", Rect(300, 2 * 32 + 3, 1), nullptr, 255, 320, 360, 0},
+        {"upright capsule", capsule, nullptr, 255, 320, 360, 0},
+        {"ellipse", ellipse, nullptr, 255, 320, 360, 0},
+        {"shaded panel", Rect(503, 569, 50), &ramp, 255, 320, 360, 0},
+        {"turned panel", Rect(300, 500, 40), nullptr, 255, 320, 360, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SDL_Color color{250, 247, 240, c.alpha};
+        for (Page* page : {&strips, &whole}) page->Clear();
+        ASSERT_TRUE(withStrips.Draw(c.shape, c.ramp, color, c.cx, c.cy, c.angle));
+        ASSERT_TRUE(keptWhole.Draw(c.shape, c.ramp, color, c.cx, c.cy, c.angle));
+        for (Page* page : {&strips, &whole}) SDL_RenderPresent(page->renderer);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            differing += std::memcmp(static_cast<Uint8*>(strips.surface->pixels) + y * strips.surface->pitch,
+                                     static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch, kW * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+    }
+
+    sdl::SpriteCache fresh(strips.renderer);
+    ASSERT_TRUE(fresh.Draw(Rect(503, 569, 50), nullptr, {250, 247, 240, 255}, 320, 360, 0));
+    EXPECT_LT(fresh.bytes(), 503u * 569u * 4u / 2u) << "the panel was not kept as a strip";
+}
+
+TEST(SpriteBound, KeepsAFewFramesOfSpritesAndNeverDropsAFramesOwn) {
+    Page page(800, 800);
+    ASSERT_TRUE(page.renderer);
+    sdl::SpriteCache cache(page.renderer);
+    const SDL_Color white{255, 255, 255, 255};
+
+    // A piece that grows a little every frame (a new texture each time), over a board that stays.
+    size_t most = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        cache.NewFrame();
+        ASSERT_TRUE(cache.Draw(Rect(560, 560, 40), nullptr, {240, 240, 240, 255}, 400, 400, 0));
+        ASSERT_TRUE(cache.Draw(Rect(60 + frame * 0.25f, 60, 10), nullptr, white, 300, 300, 0));
+        most = std::max(most, cache.bytes());
+    }
+    // A few frames' worth (a frame here is some 300 KB), not the 400 pieces' 6 MB.
+    EXPECT_LE(most, size_t{3} << 19);
+    EXPECT_EQ(cache.made(), 401u) << "the board was made again";
+
+    // Frames of many large sprites (far past the floor of the bound): made once, drawn from then on.
+    cache.NewFrame();
+    const size_t before = cache.made();
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.NewFrame();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(cache.Draw(Rect(200 + i, 300, 20 + i), nullptr, white, 400, 400, 7));
+    }
+    EXPECT_EQ(cache.made() - before, 10u);
+    EXPECT_GT(cache.bytes(), size_t{1} << 20);
+    EXPECT_LE(cache.bytes(), size_t{4} << 20);
+}
+
+}  // namespace
+}  // namespace zumlo
