@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Renderer.h"
 
@@ -28,11 +29,15 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     Application::EndTakeover();
     Application::ClearKeepAwake();
     AudioSource::SetDevice(&backend.audio());
+    // The first frame waits for no network library: what the scene asks for while it starts is fetched once
+    // that frame is on the screen.
+    net::Http::HoldTransfers(true);
     scene_ = std::make_unique<Scene>();
 }
 
 Engine::~Engine() {
     scene_.reset();
+    net::Http::HoldTransfers(false);
     AudioSource::SetDevice(nullptr);
     Application::SetBackend(nullptr);
     Application::EndTakeover();
@@ -71,7 +76,7 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     const bool changed = forceRedraw_ || framesDrawn_ == 0 || in.resized || !SameFrame(frame_, previous_);
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     backend_.Present(frame_, changed);
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) net::Http::HoldTransfers(false);
     // Once the picture has settled the front end sleeps until input, or until the next delayed call or polled
     // service is due.
     const bool idle = !forceRedraw_ && !quit_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <chrono>
