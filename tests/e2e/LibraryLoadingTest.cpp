@@ -17,7 +17,7 @@ using support::RunCommand;
 
 struct OpenedCase {
     const char* name;
-    const char* script;                 // play-script lines, ';' for a new line
+    const char* script;                 // play-script lines, ';' for a new line, '@' for the test's folder
     std::vector<const char*> opened;    // libraries the run must open
     std::vector<const char*> unopened;  // and those it must not
 };
@@ -28,9 +28,15 @@ class OpenedLibraries : public ::testing::TestWithParam<OpenedCase> {};
 TEST_P(OpenedLibraries, OnlyWhatTheRunUses) {
     const OpenedCase& c = GetParam();
     const auto dir = FreshTestFolder("libs");
-    std::string script = c.script;
-    for (auto& ch : script)
-        if (ch == ';') ch = '\n';
+    std::string script;
+    for (const char* ch = c.script; *ch; ++ch) {
+        if (*ch == ';')
+            script += '\n';
+        else if (*ch == '@')
+            script += dir.string();  // the test's folder
+        else
+            script += *ch;
+    }
     std::ofstream(dir / "run.txt") << script << "\n";
     const auto r = RunCommand("LD_DEBUG=files SDL_AUDIODRIVER=dummy " +
                               GameCommand(dir / "data", "--headless --seed 1 --script " + (dir / "run.txt").string()));
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedCase{"ALookupAfterTheFirstFrame", "wait 0.5;quit", {"libcurl"}, {"libSDL2", "libfontconfig"}},
         // A screenshot draws text and writes a PNG; a headless run never opens the sound library.
         OpenedCase{"AScreenshot",
-                   "wait 0.5;screenshot shot.png;quit",
+                   "wait 0.5;screenshot @/shot.png;quit",
                    {"libSDL2-2.0", "libSDL2_ttf", "libSDL2_image", "libfontconfig"},
                    {"libSDL2_mixer"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -28,8 +28,8 @@ void UseFileForTest(Library lib, const char* fileName);
 }  // namespace zumlo::lazy
 
 // The call `fn(...)` through the library's function of that name, looked up once per call site.
-#define ZUMLO_LAZY_CALL(lib, fn)                                                                              \
-    ([]() {                                                                                                   \
-        static const auto address = reinterpret_cast<decltype(&::fn)>(::zumlo::lazy::Function(lib, #fn));   \
-        return address;                                                                                       \
+#define ZUMLO_LAZY_CALL(lib, fn)                                                                          \
+    ([]() {                                                                                               \
+        static const auto address = reinterpret_cast<decltype(&::fn)>(::zumlo::lazy::Function(lib, #fn)); \
+        return address;                                                                                   \
     }())
