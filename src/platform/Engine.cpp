@@ -29,8 +29,8 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     Application::EndTakeover();
     Application::ClearKeepAwake();
     AudioSource::SetDevice(&backend.audio());
-    // The first frame waits for no network library: what the scene asks for while it starts is fetched once
-    // that frame is on the screen.
+    // The opening frames wait for no network library: what the scene asks for while it starts is fetched once
+    // they are on the screen.
     net::Http::HoldTransfers(true);
     scene_ = std::make_unique<Scene>();
 }
@@ -76,11 +76,18 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     const bool changed = forceRedraw_ || framesDrawn_ == 0 || in.resized || !SameFrame(frame_, previous_);
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     backend_.Present(frame_, changed);
-    if (framesDrawn_++ == 0) net::Http::HoldTransfers(false);
+    ++framesDrawn_;
     // Once the picture has settled the front end sleeps until input, or until the next delayed call or polled
     // service is due.
     const bool idle = !forceRedraw_ && !quit_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
                       !Application::takeoverActive() && !Application::keptAwake();
+    // The start-up is over when the first picture has settled, or a quarter of a second in when it keeps moving;
+    // then the network transfers asked for so far and the front end's own later work begin.
+    if (!startupOver_ && (idle || runTime_ >= kStartupSeconds)) {
+        startupOver_ = true;
+        net::Http::HoldTransfers(false);
+        backend_.StartupOver();
+    }
     const double due = std::min({scene_->scheduler().nextDue(), scene_->nextDestroyDue(), Application::wakeBy()});
     double wakeAfter =
         due >= Application::kNever ? std::numeric_limits<double>::infinity() : std::max(due - Time::timeAsDouble, 0.0);

@@ -49,9 +49,9 @@ TEST_P(OpenedLibraries, OnlyWhatTheRunUses) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, OpenedLibraries,
     ::testing::Values(
-        // The first frame waits for none of them: the country lookup starts once it is shown.
+        // The first frame waits for none of them: the country lookup starts once the start-up is over.
         OpenedCase{"FirstFrame", "wait 0.01;quit", {}, {"libSDL2", "libcurl", "libfontconfig"}},
-        OpenedCase{"ALookupAfterTheFirstFrame", "wait 0.5;quit", {"libcurl"}, {"libSDL2", "libfontconfig"}},
+        OpenedCase{"ALookupOnceTheStartUpIsOver", "wait 0.5;quit", {"libcurl"}, {"libSDL2", "libfontconfig"}},
         // A screenshot draws text and writes a PNG; a headless run never opens the sound library.
         OpenedCase{"AScreenshot",
                    "wait 0.5;screenshot @/shot.png;quit",
