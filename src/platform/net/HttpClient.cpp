@@ -208,7 +208,12 @@ void Poll() {
 
 size_t Active() { return state().running.size() + state().waiting.size(); }
 
-void HoldTransfers(bool hold) { state().holding = hold; }
+void HoldTransfers(bool hold) {
+    MultiState& s = state();
+    s.holding = hold;
+    // An idle window would otherwise sleep on the transfers that were waiting.
+    if (!hold && !s.waiting.empty()) Application::WakeBy(Time::timeAsDouble);
+}
 
 void SetLocalOnly(bool on) { state().localOnly = on; }
 bool LocalOnly() { return state().localOnly; }
