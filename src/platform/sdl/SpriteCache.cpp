@@ -170,8 +170,17 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Copy(*e, 0, 0, e->width, o.y, dx, dy);
     Copy(*e, 0, o.y + o.h, e->width, e->height - o.y - o.h, dx, dy);
+    const int right = e->width - o.x - o.w;
+    if (SDL_Texture* sides = e->sides.get()) {
+        SDL_SetTextureAlphaMod(sides, color.a);
+        const SDL_Rect leftSrc{0, 0, o.x, o.h}, leftDst{dx, dy + o.y, o.x, o.h};
+        const SDL_Rect rightSrc{o.x, 0, right, o.h}, rightDst{dx + o.x + o.w, dy + o.y, right, o.h};
+        if (o.x > 0) SDL_RenderCopy(renderer_, sides, &leftSrc, &leftDst);
+        if (right > 0) SDL_RenderCopy(renderer_, sides, &rightSrc, &rightDst);
+        return true;
+    }
     Copy(*e, 0, o.y, o.x, o.h, dx, dy);
-    Copy(*e, o.x + o.w, o.y, e->width - o.x - o.w, o.h, dx, dy);
+    Copy(*e, o.x + o.w, o.y, right, o.h, dx, dy);
     return true;
 }
 
@@ -234,7 +243,24 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     while (r0 > 0 && std::memcmp(rowAt(r0 - 1), rowAt(top), rowBytes) == 0) --r0;
     while (r1 + 1 < h && std::memcmp(rowAt(r1 + 1), rowAt(top), rowBytes) == 0) ++r1;
     int textureHeight = h;
+    size_t sideBytes = 0;
     if (rowBytes * h >= stripFromBytes_ && r1 - r0 + 1 > 2 * kStripRows) {
+        const SDL_Rect& o = e.opaque;
+        const int sideWidth = w - o.w;
+        if (o.w > 0 && o.h > 0 && sideWidth > 0) {
+            std::vector<Uint32> sides(static_cast<size_t>(sideWidth) * static_cast<size_t>(o.h));
+            for (int j = 0; j < o.h; ++j) {
+                const Uint32* row = rowAt(o.y + j);
+                Uint32* out = sides.data() + static_cast<size_t>(j) * sideWidth;
+                std::copy(row, row + o.x, out);
+                std::copy(row + o.x + o.w, row + w, out + o.x);
+            }
+            e.sides.reset(
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sideWidth, o.h));
+            if (!e.sides || SDL_UpdateTexture(e.sides.get(), nullptr, sides.data(), sideWidth * 4) != 0) return nullptr;
+            SDL_SetTextureBlendMode(e.sides.get(), SDL_BLENDMODE_BLEND);
+            sideBytes = sides.size() * 4;
+        }
         e.repeatFrom = r0;
         e.repeatRows = r1 - r0 + 1;
         std::copy(rowAt(r1 + 1), rowAt(h), rowAt(r0 + kStripRows));
@@ -248,7 +274,7 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     e.height = h;
     e.left = left;
     e.top = top;
-    e.bytes = rowBytes * static_cast<size_t>(textureHeight);
+    e.bytes = rowBytes * static_cast<size_t>(textureHeight) + sideBytes;
     ++made_;
     // A frame that draws more than the bound allows grows it at once rather than dropping its own sprites.
     const size_t room = std::min(kFramesOfRoom * (frameBytes_ + e.bytes), maxBytes_);

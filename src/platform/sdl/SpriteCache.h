@@ -59,6 +59,9 @@ private:
         // Rows [repeatFrom, repeatFrom + repeatRows) of the sprite are all alike; the texture keeps a strip of
         // them (0: every row is in the texture as it is).
         int repeatFrom = 0, repeatRows = 0;
+        // With a strip: the columns left and right of the opaque middle, side by side, for its rows, so that an
+        // opaque copy still takes one copy a side.
+        TexturePtr sides;
         size_t bytes = 0;  // of the texture
         size_t frame = 0;  // the last frame that drew it
     };

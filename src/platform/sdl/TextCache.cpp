@@ -93,7 +93,7 @@ TTF_Font* LabelFont(bool bold, int size) {
     return fonts.Get(bold, size);
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), textures_(512, 48u << 20) {
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), textures_(512, kMinTextureBytes) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Warn(std::string("Text disabled: ") + TTF_GetError());
 }
