@@ -57,6 +57,47 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
     return 1;
 }
 
+void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
+                     Uint32* pixels) {
+    const float c = std::cos(angleDegrees * kDegToRad), s = std::sin(angleDegrees * kDegToRad);
+    auto pack = [](const Rgba& k) {
+        auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
+    };
+    const bool upright = angleDegrees == 0.0f;
+    // These outlines' distances are true distances, so one pixel to the next changes them by at most one: a
+    // pixel deep inside (or far outside) tells how many of the next ones are surely covered (or empty), and
+    // those need no distance of their own. The margin keeps rounding from deciding a pixel the full sum would
+    // not; only the ellipse's estimate, exact for circles alone, is summed everywhere.
+    const bool exact = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
+    constexpr float kMargin = 1.0f / 64.0f;
+    for (int j = 0; j < h; ++j) {
+        const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
+        const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
+        Uint32* row = pixels + static_cast<size_t>(j) * w;
+        for (int i = 0; i < w; ++i) {
+            const float u = static_cast<float>(i) + 0.5f - ox;
+            const Vec2 local{u * c + v * s, -u * s + v * c};
+            const float d = SpriteDistance(shape, local);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (coverage > 0)
+                row[i] =
+                    (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | (upright ? rowRgb : pack(ramp.At(local.y)));
+            if (!exact) continue;
+            if (d < -0.5f - kMargin) {
+                const int sure = std::min(static_cast<int>(-0.5f - kMargin - d), w - 1 - i);
+                for (int k = 1; k <= sure; ++k) {
+                    const float uk = static_cast<float>(i + k) + 0.5f - ox;
+                    row[i + k] = 0xFF000000u | (upright ? rowRgb : pack(ramp.At(-uk * s + v * c)));
+                }
+                i += sure;
+            } else if (d > 0.5f + kMargin) {
+                i += std::min(static_cast<int>(d - 0.5f - kMargin), w - 1 - i);  // left as they are: empty
+            }
+        }
+    }
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes) : renderer_(renderer), cache_(1024, maxBytes) {}
 
 bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
@@ -141,25 +182,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     if (w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return nullptr;
 
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const float ox = static_cast<float>(left) + phaseX, oy = static_cast<float>(top) + phaseY;
-    auto pack = [](const Rgba& k) {
-        auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
-    };
-    const bool upright = angleDegrees == 0.0f;
-    for (int j = 0; j < h; ++j) {
-        const float v = oy - (static_cast<float>(j) + 0.5f);    // up from the centre
-        const Uint32 rowRgb = upright ? pack(ramp->At(v)) : 0;  // an upright face shades by row alone
-        Uint32* row = pixels.data() + static_cast<size_t>(j) * w;
-        for (int i = 0; i < w; ++i) {
-            const float u = static_cast<float>(i) + 0.5f - ox;
-            const Vec2 local{u * c + v * s, -u * s + v * c};
-            const float coverage = std::clamp(0.5f - SpriteDistance(shape, local), 0.0f, 1.0f);
-            if (coverage <= 0) continue;
-            const Uint32 rgb = upright ? rowRgb : pack(ramp->At(local.y));
-            row[i] = (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | rgb;
-        }
-    }
+    RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
+                    h, pixels.data());
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;

@@ -21,6 +21,11 @@ struct SpriteShape {
 // Signed distance in pixels from the outline (negative inside).
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
+// The sprite's w x h pixels (ARGB, coverage in alpha, row by row from the top), its centre at (ox, oy) from the
+// top-left corner and turned by `angleDegrees` counter-clockwise; uncovered pixels are left as they are.
+void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
+                     Uint32* pixels);
+
 // Each distinct sprite (outline, size, turn, where it falls within a pixel and, for shaded faces, its colour)
 // is drawn once into a texture; frames then copy textures, with the item's alpha applied as they are copied.
 // Opaque middles are copied (or, for flat colours, filled) without blending.
