@@ -68,10 +68,15 @@
     zumloFailed(why) { status.textContent = 'Zumlo cannot start here: ' + why; },
   };
 
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
-                                       location.hostname === 'localhost')) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e));
-    });
-  }
+  // The offline copy is made once the game shows its first picture: installing it downloads every file again,
+  // which would otherwise compete with the start-up for the network and the processor.
+  const offlineCopy = () => {
+    if (!('serviceWorker' in navigator) || !(location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
+                                            location.hostname === 'localhost')) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e));
+  };
+  Module.zumloShown = () => {
+    if (document.readyState === 'complete') offlineCopy();
+    else window.addEventListener('load', offlineCopy);
+  };
 })();

@@ -44,7 +44,9 @@ mergeInto(LibraryManager.library, {
         }
       });
     };
+    performance.mark('zumlo-idb-load');
     FS.syncfs(true, (err) => {
+      performance.mark('zumlo-idb-loaded');
       if (err) console.warn('Zumlo: reading IndexedDB failed; starting with an empty data folder', err);
       Module.zumloDataDirty = false;
       Module.ccall('zumlo_start', null, [], []);
