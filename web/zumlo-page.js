@@ -56,8 +56,33 @@
     },
   };
 
+  // The saved files' database (where SDL keeps the game's data folder in a browser) opens while the game's
+  // code downloads; the game's data folder takes it over (zumlo-storage.js) when it is the same one, or opens
+  // its own otherwise. Its layout is the one emscripten's IDBFS makes: a store of files by path, with an index
+  // of their times.
+  const savedFiles = { name: '/libsdl/Zumlo/Zumlo', version: 21, store: 'FILE_DATA' };
+  savedFiles.ready = new Promise((resolve) => {
+    try {
+      const req = indexedDB.open(savedFiles.name, savedFiles.version);
+      req.onupgradeneeded = () => {
+        const db = req.result;
+        const files = db.objectStoreNames.contains(savedFiles.store) ? req.transaction.objectStore(savedFiles.store)
+                                                                      : db.createObjectStore(savedFiles.store);
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    } catch (e) {
+      resolve(null);
+    }
+  });
+
   window.Module = {
     canvas: canvas,
+    zumloSavedFiles: savedFiles,
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -45,6 +45,9 @@ std::unique_ptr<WebBackend> pending;  // the canvas, made while the data folder 
 // fills only part of it at a devicePixelRatio above 1.
 bool OpenCanvas() {
     setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+    // Naming the driver turns SDL's batching of draw calls off unless asked for: without it every copy of a
+    // texture is a WebGL draw of its own, a few hundred in the first frame.
+    setenv("SDL_RENDER_BATCHING", "1", 0);
     SdlBackendOptions window;
     window.width = options.width;
     window.height = options.height;
