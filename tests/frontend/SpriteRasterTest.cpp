@@ -1,5 +1,6 @@
-// A sprite's pixels skip the distances that a nearby pixel already decides; every pixel must still come out as
-// summing the distance at each one of them gives: rims, corners, thin and turned shapes, shaded faces.
+// Sprites' and icons' pixels skip the distances that a nearby pixel already decides; every pixel must still come
+// out as the distance at each one of them gives: rims, corners, thin and turned shapes, shaded faces, every icon
+// at small and large sizes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/IconGlyphs.h"
 #include "platform/sdl/SpriteCache.h"
 
 namespace zumlo {
@@ -90,6 +92,31 @@ TEST(SpriteRaster, SkippedPixelsComeOutAsTheirOwnDistancesSay) {
             }
         EXPECT_EQ(wrong, 0) << k.name << ": first at (" << firstX << ", " << firstY << ")";
     }
+}
+
+TEST(SpriteRaster, EveryIconAtEverySizeComesOutAsItsOwnDistancesSay) {
+    const char* names[] = {"Volume", "Mute", "pause", "play",  "home",  "restart", "theme",
+                           "settings", "star", "heart", "cup", "close", "vibrate", "hand"};
+    for (const char* name : names)
+        for (int size : {7, 24, 61, 96, 150, 233}) {
+            SDL_Surface* got = sdl::RasterizeIcon(name, size);
+            ASSERT_NE(got, nullptr) << name;
+            const float upp = 2.0f / static_cast<float>(size);
+            int wrong = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float d = sdl::IconDistance(name, (static_cast<float>(x) + 0.5f) * upp - 1.0f,
+                                                      1.0f - (static_cast<float>(y) + 0.5f) * upp) / upp;
+                    const Uint32 want =
+                        (static_cast<Uint32>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f)) << 24) |
+                        0x00FFFFFFu;
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(got->pixels) +
+                                                                      static_cast<size_t>(y) * got->pitch);
+                    if (row[x] != want) ++wrong;
+                }
+            SDL_FreeSurface(got);
+            EXPECT_EQ(wrong, 0) << name << " at " << size << " pixels";
+        }
 }
 
 }  // namespace
