@@ -81,7 +81,7 @@ TEST(SpriteRaster, SkippedPixelsComeOutAsTheirOwnDistancesSay) {
         const int w = 2 * half + 1, h = 2 * half + 1;
         const float ox = static_cast<float>(half) + k.phaseX, oy = static_cast<float>(half) + k.phaseY;
         const Ramp& ramp = k.shaded ? shaded : flat;
-        std::vector<Uint32> got(static_cast<size_t>(w) * h);
+        std::vector<Uint32> got(static_cast<size_t>(w) * h, 0xDEADBEEFu);  // what a new buffer may hold
         sdl::RasterizeSprite(k.shape, ramp, ox, oy, k.angle, w, h, got.data());
         const std::vector<Uint32> want = EveryPixel(k.shape, ramp, ox, oy, k.angle, w, h);
         int wrong = 0, firstX = -1, firstY = -1;

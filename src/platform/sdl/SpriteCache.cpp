@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
 namespace zumlo::sdl {
 
@@ -80,9 +80,9 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             const Vec2 local{u * c + v * s, -u * s + v * c};
             const float d = SpriteDistance(shape, local);
             const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (coverage > 0)
-                row[i] =
-                    (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | (upright ? rowRgb : pack(ramp.At(local.y)));
+            row[i] = coverage > 0 ? (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) |
+                                        (upright ? rowRgb : pack(ramp.At(local.y)))
+                                  : 0u;
             if (!exact) continue;
             if (d < -0.5f - kMargin) {
                 const int sure = std::min(static_cast<int>(-0.5f - kMargin - d), w - 1 - i);
@@ -92,7 +92,9 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
                 }
                 i += sure;
             } else if (d > 0.5f + kMargin) {
-                i += std::min(static_cast<int>(d - 0.5f - kMargin), w - 1 - i);  // left as they are: empty
+                const int sure = std::min(static_cast<int>(d - 0.5f - kMargin), w - 1 - i);
+                std::fill(row + i + 1, row + i + 1 + sure, 0u);
+                i += sure;
             }
         }
     }
@@ -181,9 +183,10 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     const int w = 2 * left + 1, h = 2 * top + 1;
     if (w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return nullptr;
 
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Every pixel is written, so the buffer needs no clearing first.
+    std::unique_ptr<Uint32[]> pixels(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
     RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
-                    h, pixels.data());
+                    h, pixels.get());
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;
@@ -192,7 +195,10 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
         int x0 = left, x1 = left;
         while (x0 > 0 && full(x0 - 1, top)) --x0;
         while (x1 + 1 < w && full(x1 + 1, top)) ++x1;
+        // Convex outlines with true distances have one run of full pixels a row, so its ends decide it.
+        const bool convex = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
         auto rowFull = [&](int j) {
+            if (convex) return full(x0, j) && full(x1, j);
             for (int i = x0; i <= x1; ++i)
                 if (!full(i, j)) return false;
             return true;
@@ -205,7 +211,7 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
 
     e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!e.texture) return nullptr;
-    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
+    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.get(), w * 4) != 0) return nullptr;
     e.width = w;
     e.height = h;
     e.left = left;

@@ -22,7 +22,7 @@ struct SpriteShape {
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
 // The sprite's w x h pixels (ARGB, coverage in alpha, row by row from the top), its centre at (ox, oy) from the
-// top-left corner and turned by `angleDegrees` counter-clockwise; uncovered pixels are left as they are.
+// top-left corner and turned by `angleDegrees` counter-clockwise. Every pixel is written (uncovered ones as 0).
 void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
                      Uint32* pixels);
 
