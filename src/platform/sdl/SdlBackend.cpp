@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +87,7 @@ struct SdlBackend::State {
     bool redraw = true;
     bool screenSaverOff = false;
     int64_t presented = 0;
+    std::string icon;  // set once the start-up is over
     std::string lastURL;
 
     ~State() {
@@ -204,7 +204,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                      opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!state->window) return fail("SDL could not create the window");
     SDL_SetWindowMinimumSize(state->window, 90, 160);
-    if (!opts.icon.empty()) SetWindowIcon(state->window, opts.icon);
+    state->icon = opts.icon;
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const sdl::RendererChoice choice = OpenRendererFor(state->window, vsync, state->renderer);
@@ -282,6 +282,13 @@ void SdlBackend::PollInput(FrameInput& out) {
 
 float SdlBackend::FrameDelta() { return static_cast<float>(state_->clock.Advance(Now())); }
 
+void SdlBackend::StartupOver() {
+    State& s = *state_;
+    if (!s.icon.empty()) SetWindowIcon(s.window, s.icon);
+    s.icon.clear();
+    ClipMaker::StartWorker();
+}
+
 void SdlBackend::Present(const DrawList& frame, bool changed) {
     State& s = *state_;
     const bool keepAwake = Screen::sleepTimeout == Screen::NeverSleep;
@@ -301,7 +308,7 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
     // The sounds are made once the player sees the game, not before.
-    if (s.presented++ == 0) ClipMaker::StartWorker();
+    ++s.presented;
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {

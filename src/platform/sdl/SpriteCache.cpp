@@ -65,38 +65,30 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
         return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
     };
     const bool upright = angleDegrees == 0.0f;
-    // These outlines' distances are true distances, so one pixel to the next changes them by at most one: a
-    // pixel deep inside (or far outside) tells how many of the next ones are surely covered (or empty), and
-    // those need no distance of their own. The margin keeps rounding from deciding a pixel the full sum would
-    // not; only the ellipse's estimate, exact for circles alone, is summed everywhere.
-    const bool exact = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
-    constexpr float kMargin = 1.0f / 64.0f;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
         const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
         Uint32* row = pixels + static_cast<size_t>(j) * w;
-        for (int i = 0; i < w; ++i) {
+        auto local = [&](int i) {
             const float u = static_cast<float>(i) + 0.5f - ox;
-            const Vec2 local{u * c + v * s, -u * s + v * c};
-            const float d = SpriteDistance(shape, local);
-            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            row[i] = coverage > 0 ? (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) |
-                                        (upright ? rowRgb : pack(ramp.At(local.y)))
-                                  : 0u;
-            if (!exact) continue;
-            if (d < -0.5f - kMargin) {
-                const int sure = std::min(static_cast<int>(-0.5f - kMargin - d), w - 1 - i);
-                for (int k = 1; k <= sure; ++k) {
-                    const float uk = static_cast<float>(i + k) + 0.5f - ox;
-                    row[i + k] = 0xFF000000u | (upright ? rowRgb : pack(ramp.At(-uk * s + v * c)));
-                }
-                i += sure;
-            } else if (d > 0.5f + kMargin) {
-                const int sure = std::min(static_cast<int>(d - 0.5f - kMargin), w - 1 - i);
-                std::fill(row + i + 1, row + i + 1 + sure, 0u);
-                i += sure;
-            }
-        }
+            return Vec2{u * c + v * s, -u * s + v * c};
+        };
+        auto colour = [&](const Vec2& at) { return upright ? rowRgb : pack(ramp.At(at.y)); };
+        // Writes pixel i; true when it is fully covered.
+        auto shade = [&](int i) {
+            const Vec2 at = local(i);
+            const float coverage = std::clamp(0.5f - SpriteDistance(shape, at), 0.0f, 1.0f);
+            row[i] = coverage <= 0 ? 0 : (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | colour(at);
+            return coverage >= 1.0f;
+        };
+        // Every outline is convex, and so is the part of it that covers whole pixels: between the first and the
+        // last fully covered pixel of a row every pixel is fully covered, and only the rims need the distance.
+        int first = 0;
+        while (first < w && !shade(first)) ++first;
+        if (first >= w) continue;
+        int last = w - 1;
+        while (last > first && !shade(last)) --last;
+        for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | (upright ? rowRgb : colour(local(i)));
     }
 }
 
@@ -195,14 +187,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
         int x0 = left, x1 = left;
         while (x0 > 0 && full(x0 - 1, top)) --x0;
         while (x1 + 1 < w && full(x1 + 1, top)) ++x1;
-        // Convex outlines with true distances have one run of full pixels a row, so its ends decide it.
-        const bool convex = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
-        auto rowFull = [&](int j) {
-            if (convex) return full(x0, j) && full(x1, j);
-            for (int i = x0; i <= x1; ++i)
-                if (!full(i, j)) return false;
-            return true;
-        };
+        // A row's fully covered pixels are one run (see RasterizeSprite), so its ends decide it.
+        auto rowFull = [&](int j) { return full(x0, j) && full(x1, j); };
         int y0 = top, y1 = top;
         while (y0 > 0 && rowFull(y0 - 1)) --y0;
         while (y1 + 1 < h && rowFull(y1 + 1)) ++y1;

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL2/SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <string>
 
@@ -21,8 +21,9 @@ struct SpriteShape {
 // Signed distance in pixels from the outline (negative inside).
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
-// The sprite's w x h pixels (ARGB, coverage in alpha, row by row from the top), its centre at (ox, oy) from the
-// top-left corner and turned by `angleDegrees` counter-clockwise. Every pixel is written (uncovered ones as 0).
+// Paints `shape` into w x h ARGB pixels (alpha is the coverage), its centre at (ox, oy) pixels from the top-left
+// corner (y down), turned by `angleDegrees` counter-clockwise and shaded by `ramp` along its local y. Every
+// pixel is written (uncovered ones as 0).
 void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
                      Uint32* pixels);
 
