@@ -65,6 +65,10 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
         return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
     };
     const bool upright = angleDegrees == 0.0f;
+    // The ellipse's distance is an estimate, true for circles alone; the margin keeps rounding from emptying a
+    // pixel that its own distance would cover.
+    const bool trueDistance = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
+    constexpr float kMargin = 1.0f / 64.0f;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
         const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
@@ -74,20 +78,31 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             return Vec2{u * c + v * s, -u * s + v * c};
         };
         auto colour = [&](const Vec2& at) { return upright ? rowRgb : pack(ramp.At(at.y)); };
-        // Writes pixel i; true when it is fully covered.
-        auto shade = [&](int i) {
+        // Writes pixel i; true when it is fully covered. `empty` gets how many pixels on either side are surely
+        // uncovered: a true distance changes by at most one from a pixel to the next.
+        auto shade = [&](int i, int& empty) {
             const Vec2 at = local(i);
-            const float coverage = std::clamp(0.5f - SpriteDistance(shape, at), 0.0f, 1.0f);
+            const float d = SpriteDistance(shape, at);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             row[i] = coverage <= 0 ? 0 : (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | colour(at);
+            empty = trueDistance && d > 0.5f + kMargin ? static_cast<int>(d - 0.5f - kMargin) : 0;
             return coverage >= 1.0f;
         };
         // Every outline is convex, and so is the part of it that covers whole pixels: between the first and the
         // last fully covered pixel of a row every pixel is fully covered, and only the rims need the distance.
-        int first = 0;
-        while (first < w && !shade(first)) ++first;
+        int first = 0, empty = 0;
+        while (first < w && !shade(first, empty)) {
+            const int n = std::min(empty, w - 1 - first);
+            std::fill(row + first + 1, row + first + 1 + n, 0u);
+            first += 1 + n;
+        }
         if (first >= w) continue;
         int last = w - 1;
-        while (last > first && !shade(last)) --last;
+        while (last > first && !shade(last, empty)) {
+            const int n = std::min(empty, last - first - 1);
+            std::fill(row + last - n, row + last, 0u);
+            last -= 1 + n;
+        }
         for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | (upright ? rowRgb : colour(local(i)));
     }
 }
