@@ -90,7 +90,7 @@ async function cpuProfile(browser, url) {
       seen.add(name(id));
     }
   }
-  const top = (m) => [...m.entries()].sort((a, b) => b[1] - a[1]).slice(0, 40);
+  const top = (m) => [...m.entries()].sort((a, b) => b[1] - a[1]).slice(0, Number(process.env.TOP || 40));
   for (const [title, m] of [['own time', own], ['with what it called', total]]) {
     console.log('  -- ' + title);
     for (const [n, v] of top(m)) console.log('  ' + v.toFixed(1).padStart(8) + ' ms  ' + n.slice(0, 110));
