@@ -80,9 +80,27 @@
     }
   });
 
+  // The game's code compiles while zumlo.js downloads and runs, not only once it has run; zumlo.js takes the
+  // compiled module through Module.instantiateWasm. A server that does not call it application/wasm gets the
+  // slower compile from the whole file.
+  const wasmFile = () => fetch('zumlo.wasm', { credentials: 'same-origin' }).then((r) => {
+    if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
+    return r;
+  });
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
+    .catch(() => wasmFile().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  compiled.catch(() => { /* reported when the game asks for it */ });
+
   window.Module = {
     canvas: canvas,
     zumloSavedFiles: savedFiles,
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance), (e) => {
+        console.error('Zumlo: cannot load its code', e);
+        Module.zumloFailed(String((e && e.message) || e));
+      });
+      return {};
+    },
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
