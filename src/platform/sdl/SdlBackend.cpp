@@ -89,6 +89,8 @@ struct SdlBackend::State {
     bool redraw = true;
     bool screenSaverOff = false;
     int64_t presented = 0;
+    bool clipsStarted = false;
+    int framesWithoutSpareTime = 0;
     std::string lastURL;
 
     ~State() {
@@ -304,8 +306,7 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     s.draw->Draw(frame, w, h);
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
-    // The sounds are made once the player sees the game, not before.
-    if (s.presented++ == 0) ClipMaker::StartWorker();
+    ++s.presented;
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {
@@ -313,6 +314,15 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAft
     const double period = 1.0 / (targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60);
     const double now = Now();
     const sdl::PaceDecision d = sdl::DecidePace(now - s.frameStart, now - s.timeRead, targetFrameRate, idle, wakeAfter);
+    // The sounds are made in the frame loop's spare time once the player sees the game: from the first frame that
+    // leaves time before the next (so the start-up frames have the processor to themselves, and a run that ends
+    // there never starts on them), or after a second of frames without any. A sound asked for sooner has its
+    // clip made at once.
+    if (!s.clipsStarted && s.presented > 0 &&
+        (d.sleepSeconds > 0 || d.waitForEventSeconds > 0 || ++s.framesWithoutSpareTime > 60)) {
+        s.clipsStarted = true;
+        ClipMaker::StartWorker();
+    }
     // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
     // frames come at the full rate rather than a little under it.
     if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
