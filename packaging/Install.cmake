@@ -43,5 +43,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zumlogames.com")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game opens its media and network libraries when it first uses them, so no link of the binary names
+# them for dpkg-shlibdeps: the package lists them, at the versions it was built against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= ${SDL2_sdl2_VERSION}), \
+libsdl2-ttf-2.0-0 (>= ${SDL2_SDL2_ttf_VERSION}), libsdl2-image-2.0-0 (>= ${SDL2_SDL2_image_VERSION}), \
+libsdl2-mixer-2.0-0 (>= ${SDL2_SDL2_mixer_VERSION}), libfontconfig1 (>= ${FONTCONFIG_VERSION}), \
+libcurl4 (>= ${CURL_VERSION})")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

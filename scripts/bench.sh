@@ -46,18 +46,21 @@ row "resume a saved full board onto the board and tray" "$(figure BM_ResumeFullB
 # --- whole-process figures, each beside its floor from the same run ---
 ratio() { python3 -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); print('%.2fx' % (a / b) if b > 0 else '-')" "$1" "$2"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-wall_ms() {  # command ... -> wall milliseconds of one run
-    start=$(date +%s%N); "$@" > /dev/null 2>&1 || true; end=$(date +%s%N); echo $(( (end - start) / 1000000 ))
+wall_ms() {  # command ... -> wall milliseconds of one run, to the microsecond
+    start=$(date +%s%N); "$@" > /dev/null 2>&1 || true; end=$(date +%s%N)
+    echo "$(( (end - start) / 1000000 )).$(printf '%03d' $(( (end - start) / 1000 % 1000 )))"
 }
 printf 'wait 0.01\nquit\n' > "$work/first-frame.txt"
-game_start() { rm -rf "$work/data"; "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1; }
+# The game on a fresh data folder (paired() empties it before each run).
+game_start() { "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1; }
 # Runs A and B in turn 11 times; prints "medianA medianB medianOfRatios" (ms).
 paired() {
     a="$1"; b="$2"; : > "$work/pa"; : > "$work/pb"; : > "$work/pr"
     for i in 1 2 3 4 5 6 7 8 9 10 11; do
+        rm -rf "$work/data"  # each start on a fresh data folder, made outside the timed run
         ta=$(eval "wall_ms $a"); tb=$(eval "wall_ms $b")
         echo "$ta" >> "$work/pa"; echo "$tb" >> "$work/pb"
-        python3 -c "import sys; print(float(sys.argv[1]) / max(float(sys.argv[2]), 1))" "$ta" "$tb" >> "$work/pr"
+        python3 -c "import sys; print(float(sys.argv[1]) / max(float(sys.argv[2]), 0.001))" "$ta" "$tb" >> "$work/pr"
     done
     echo "$(median < "$work/pa") $(median < "$work/pb") $(median < "$work/pr")"
 }

@@ -22,8 +22,8 @@ deb="$scratch/out/zumlo_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch/out")"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libcurl4 libstdc++6; do
-    echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib (shlibdeps): $depends"
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 libcurl4 libstdc++6; do
+    echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 
 # dpkg itself into a root of its own, with an empty package database (so no dependency is there).

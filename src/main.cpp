@@ -1,4 +1,4 @@
-#include <SDL2/SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cctype>
 #include <cstdio>

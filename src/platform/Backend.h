@@ -23,6 +23,8 @@ public:
     // Waits until the next frame is due. `idle`: nothing is moving, so the front end may sleep until input or
     // until `wakeAfter` seconds have passed, when a delayed call or a polled service is due (infinity: none is).
     virtual void WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) = 0;
+    // Once, when the opening frames are on the screen: what the first picture does not need starts here.
+    virtual void StartupOver() {}
     virtual bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) = 0;
     virtual AudioDevice& audio() = 0;
     virtual HapticDevice& haptics() = 0;

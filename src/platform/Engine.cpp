@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Renderer.h"
 
@@ -29,6 +30,9 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     Application::EndTakeover();
     Application::ClearKeepAwake();
     AudioSource::SetDevice(&backend.audio());
+    // The opening frames wait for no network library: what the scene asks for while it starts is fetched once
+    // they are on the screen.
+    net::Http::HoldTransfers(true);
     scene_ = std::make_unique<Scene>();
 }
 
@@ -36,6 +40,7 @@ Engine::~Engine() {
     // Sounds still being made would never be heard: leaving does not wait for them.
     ClipMaker::Stop();
     scene_.reset();
+    net::Http::HoldTransfers(false);
     AudioSource::SetDevice(nullptr);
     Application::SetBackend(nullptr);
     Application::EndTakeover();
@@ -79,6 +84,13 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
     // service is due.
     const bool idle = !forceRedraw_ && !quit_ && unchangedFrames_ > 2 && !Input::GetMouseButton(0) &&
                       !Application::takeoverActive() && !Application::keptAwake();
+    // The start-up is over when the first picture has settled, or a quarter of a second in when it keeps moving;
+    // then the network transfers asked for so far and the front end's own later work begin.
+    if (!startupOver_ && (idle || runTime_ >= kStartupSeconds)) {
+        startupOver_ = true;
+        net::Http::HoldTransfers(false);
+        backend_.StartupOver();
+    }
     const double due = std::min({scene_->scheduler().nextDue(), scene_->nextDestroyDue(), Application::wakeBy()});
     double wakeAfter =
         due >= Application::kNever ? std::numeric_limits<double>::infinity() : std::max(due - Time::timeAsDouble, 0.0);

@@ -29,6 +29,9 @@ public:
     // Seconds of frames shown since the start: the sum of the front end's frame lengths. Unlike the game
     // clock it also runs while a full-screen view is in front.
     double runTime() const { return runTime_; }
+    // The longest the start-up lasts (run-time seconds) when the first picture does not settle sooner.
+    static constexpr double kStartupSeconds = 0.25;
+    bool startupOver() const { return startupOver_; }
 
 private:
     Backend& backend_;
@@ -42,6 +45,7 @@ private:
     double runTime_ = 0;
     bool forceRedraw_ = false;
     int64_t framesDrawn_ = 0;
+    bool startupOver_ = false;
     int unchangedFrames_ = 0;
     double wakeAtRunTime_ = 0;
 };

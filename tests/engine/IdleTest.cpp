@@ -118,3 +118,49 @@ TEST_F(Idle, SleepsUntilTheNextThingIsDue) {
 
 }  // namespace
 }  // namespace zumlo::testing
+
+#include "platform/net/HttpClient.h"
+
+namespace zumlo::testing {
+namespace {
+
+class StartupBackend : public IdleBackend {
+public:
+    void StartupOver() override { overAtFrame.push_back(static_cast<int>(idles.size())); }
+    std::vector<int> overAtFrame;  // the frames waited for before each call
+};
+
+// A transfer asked for while the scene starts waits, without the network library, until the first picture
+// has settled; then it starts at once, even though the settled window could sleep.
+TEST(Startup, EndsWhenThePictureSettlesAndStartsTheTransfersAsked) {
+    net::Http::SetLocalOnly(true);
+    StartupBackend backend;
+    Engine engine{backend};
+    engine.scene().CreateObject("o")->AddComponent<Sprite>()->spriteName = "tile";
+    auto lookup = net::HttpRequest::Get("http://127.0.0.1:9/json", 1);
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_TRUE(backend.overAtFrame.empty());
+    EXPECT_FALSE(lookup->isDone());
+    EXPECT_EQ(net::Http::Active(), 1u);
+    for (int i = 0; i < 3 && backend.overAtFrame.empty(); ++i) engine.Step();
+    ASSERT_EQ(backend.overAtFrame.size(), 1u);
+    EXPECT_TRUE(backend.idles.back());
+    EXPECT_EQ(backend.wakes.back(), 0);  // the transfer starts with the next frame, not with the next input
+    for (int i = 0; i < 30; ++i) engine.Step();
+    EXPECT_EQ(backend.overAtFrame.size(), 1u);  // once
+}
+
+TEST(Startup, EndsAQuarterSecondInWhenThePictureKeepsMoving) {
+    StartupBackend backend;
+    Engine engine{backend};
+    auto* tween = engine.scene().CreateObject("o")->AddComponent<TweenScale>();
+    engine.scene().objects().back()->AddComponent<Sprite>()->spriteName = "tile";
+    tween->Begin({1, 1, 1}, {2, 2, 2}, 5);
+    for (int i = 0; i < 60; ++i) engine.Step();
+    ASSERT_EQ(backend.overAtFrame.size(), 1u);
+    EXPECT_EQ(backend.overAtFrame[0], static_cast<int>(Engine::kStartupSeconds * 60) - 1);
+    EXPECT_FALSE(backend.idles[backend.overAtFrame[0]]);
+}
+
+}  // namespace
+}  // namespace zumlo::testing

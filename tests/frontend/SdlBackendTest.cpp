@@ -3,12 +3,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <limits>
-#include <string>
-
 #include "PictureFixture.h"
 #include "platform/Engine.h"
-#include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/FramePacing.h"
@@ -114,45 +110,6 @@ TEST_F(SdlBackendTest, TimeAsleepWhileIdleCountsButAStallIsCut) {
     EXPECT_LE(idle, 0.25 + 0.5);  // slack for a busy machine
     SDL_Delay(300);               // a stall while busy
     EXPECT_FLOAT_EQ(backend->FrameDelta(), static_cast<float>(sdl::kMaxFrameDelta));
-}
-
-// Sounds are made behind the game, but not while the start-up frames are being drawn: from the first frame
-// after the picture is up that leaves time before the next one, or after a second of frames without any.
-TEST_F(SdlBackendTest, TheSoundsAreMadeInTheFirstSpareTimeOnceThePictureIsUp) {
-    struct Case {
-        const char* what;
-        bool busy;  // every frame takes longer than the frame period
-        int frames;
-    } cases[] = {
-        {"spare time right after the picture", false, 1},
-        {"busy frames: after a second of them", true, 60},
-    };
-    for (const Case& c : cases) {
-        ClipMaker::Stop();
-        std::string error;
-        auto window = SdlBackend::Create({}, &error);
-        ASSERT_TRUE(window) << error;
-        const double none = std::numeric_limits<double>::infinity();
-        window->FrameDelta();
-        window->WaitForNextFrame(60, false, none);
-        EXPECT_FALSE(ClipMaker::workerStarted()) << c.what << ": nothing shown yet";
-        window->FrameDelta();
-        window->Present(testing::SquareAndLabel(), true);
-        SDL_Delay(20);  // the first frame is a long one
-        window->WaitForNextFrame(60, false, none);
-        EXPECT_FALSE(ClipMaker::workerStarted()) << c.what << ": not during the start-up frame";
-        for (int i = 0; i < c.frames - 1; ++i) {
-            window->FrameDelta();
-            if (c.busy) SDL_Delay(20);
-            window->WaitForNextFrame(60, false, none);
-        }
-        EXPECT_FALSE(ClipMaker::workerStarted()) << c.what << ": not yet";
-        window->FrameDelta();
-        if (c.busy) SDL_Delay(20);
-        window->WaitForNextFrame(60, false, none);
-        EXPECT_TRUE(ClipMaker::workerStarted()) << c.what;
-    }
-    ClipMaker::Stop();
 }
 
 // The backend keeps its window to itself; the test finds it the way any SDL code could.

@@ -5,15 +5,38 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/SharedLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/net/HttpAddress.h"
+
+// libcurl is opened with the first transfer (platform/core/SharedLibrary.h); its type-checking wrappers of
+// the two variadic calls give way to the plain calls.
+#undef curl_easy_setopt
+#undef curl_easy_getinfo
+#define curl_easy_cleanup ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_easy_cleanup)
+#define curl_easy_getinfo ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_easy_getinfo)
+#define curl_easy_init ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_easy_init)
+#define curl_easy_setopt ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_easy_setopt)
+#define curl_easy_strerror ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_easy_strerror)
+#define curl_free ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_free)
+#define curl_global_init ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_global_init)
+#define curl_multi_add_handle ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_multi_add_handle)
+#define curl_multi_info_read ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_multi_info_read)
+#define curl_multi_init ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_multi_init)
+#define curl_multi_perform ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_multi_perform)
+#define curl_multi_remove_handle ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_multi_remove_handle)
+#define curl_url ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_url)
+#define curl_url_cleanup ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_url_cleanup)
+#define curl_url_get ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_url_get)
+#define curl_url_set ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Curl, curl_url_set)
 
 namespace zumlo::net {
 
 struct HttpRequest::Impl {
     CURL* easy = nullptr;
     bool tooLarge = false;
+    float timeoutSeconds = 10;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -21,12 +44,23 @@ namespace {
 
 struct MultiState {
     CURLM* multi = nullptr;
+    bool opened = false;
+    std::string unavailable;  // why there is no client, when libcurl cannot be opened
     std::vector<HttpRequest*> running;
+    std::vector<HttpRequest*> waiting;  // asked for while transfers are held
+    bool holding = false;
     bool localOnly = false;
 
-    MultiState() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    // Opens libcurl with the first transfer; false (with `unavailable` saying why) when there is none.
+    bool Open() {
+        if (!opened) {
+            opened = true;
+            if (!lazy::Load(lazy::Library::Curl, &unavailable)) return false;
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi = curl_multi_init();
+            if (!multi) unavailable = "libcurl could not start";
+        }
+        return multi != nullptr;
     }
 };
 
@@ -60,6 +94,7 @@ HttpRequest::~HttpRequest() {
         impl_->easy = nullptr;
         std::erase(s.running, this);
     }
+    std::erase(state().waiting, this);
 }
 
 void HttpRequest::finish(bool networkError, std::string error) {
@@ -76,24 +111,25 @@ void HttpRequest::finish(bool networkError, std::string error) {
     }
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
-    auto req = std::make_shared<HttpRequest>(url);
-    MultiState& s = state();
-    if (std::string refusal = Http::RefusalOf(url); !refusal.empty()) {
-        req->finish(true, std::move(refusal));
-        return req;
+namespace {
+
+void Start(MultiState& s, HttpRequest& req) {
+    if (!s.Open()) {
+        req.finish(true, "HTTP client unavailable: " + s.unavailable);
+        return;
     }
-    if (!s.multi) {
-        req->finish(true, "HTTP client unavailable");
-        return req;
+    if (std::string refusal = Http::RefusalOf(req.url()); !refusal.empty()) {
+        req.finish(true, std::move(refusal));
+        return;
     }
     CURL* easy = curl_easy_init();
     if (!easy) {
-        req->finish(true, "HTTP client unavailable");
-        return req;
+        req.finish(true, "HTTP client unavailable");
+        return;
     }
-    const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    HttpRequest::Impl* impl = req.impl();
+    const long timeoutMs = std::max(1L, static_cast<long>(impl->timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_URL, req.url().c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
@@ -105,17 +141,30 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zumlo/1.0");
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // one-off requests: no idle connection stays open
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->impl_->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &req);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &req);
     if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
-        req->finish(true, "HTTP client could not start the transfer");
-        return req;
+        req.finish(true, "HTTP client could not start the transfer");
+        return;
     }
-    req->impl_->easy = easy;
-    s.running.push_back(req.get());
+    impl->easy = easy;
+    s.running.push_back(&req);
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
+    auto req = std::make_shared<HttpRequest>(url);
+    req->impl_->timeoutSeconds = timeoutSeconds;
+    MultiState& s = state();
+    if (s.holding) {
+        s.waiting.push_back(req.get());
+    } else {
+        Start(s, *req);
+    }
     return req;
 }
 
@@ -123,6 +172,12 @@ namespace Http {
 
 void Poll() {
     MultiState& s = state();
+    if (s.holding) return;
+    if (!s.waiting.empty()) {
+        std::vector<HttpRequest*> starting;
+        starting.swap(s.waiting);
+        for (HttpRequest* req : starting) Start(s, *req);
+    }
     if (!s.multi || s.running.empty()) return;
     int stillRunning = 0;
     curl_multi_perform(s.multi, &stillRunning);
@@ -151,12 +206,20 @@ void Poll() {
     }
 }
 
-size_t Active() { return state().running.size(); }
+size_t Active() { return state().running.size() + state().waiting.size(); }
+
+void HoldTransfers(bool hold) {
+    MultiState& s = state();
+    s.holding = hold;
+    // An idle window would otherwise sleep on the transfers that were waiting.
+    if (!hold && !s.waiting.empty()) Application::WakeBy(Time::timeAsDouble);
+}
 
 void SetLocalOnly(bool on) { state().localOnly = on; }
 bool LocalOnly() { return state().localOnly; }
 
 std::string HostOf(const std::string& url) {
+    if (!lazy::Load(lazy::Library::Curl)) return "";
     CURLU* u = curl_url();
     if (!u) return "";
     std::string host;

@@ -46,8 +46,11 @@ private:
 namespace Http {
 // Moves every transfer on without blocking and completes those that ended. Call once per frame.
 void Poll();
-// Transfers still running.
+// Transfers still running or waiting to start.
 size_t Active();
+// While held, a GET waits in line, without opening the network library, and starts with the first Poll after
+// the hold is lifted: the engine holds transfers until its first frame is on the screen. Not held by default.
+void HoldTransfers(bool hold);
 // Largest reply body accepted; a longer one ends the transfer with a network error.
 inline constexpr size_t MaxBodyBytes = 256 * 1024;
 // When on, only loopback addresses (localhost, 127.0.0.1, ::1) are fetched; any other address fails at once

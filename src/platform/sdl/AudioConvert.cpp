@@ -1,6 +1,6 @@
 #include "platform/sdl/AudioConvert.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cstring>
 

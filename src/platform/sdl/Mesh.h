@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL2/SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "platform/sdl/Offscreen.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/SdlApi.h"
 
 #include "platform/sdl/SdlDraw.h"
 #include "platform/storage/Files.h"

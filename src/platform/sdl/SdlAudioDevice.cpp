@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,8 +88,7 @@ struct SdlBackend::State {
     bool redraw = true;
     bool screenSaverOff = false;
     int64_t presented = 0;
-    bool clipsStarted = false;
-    int framesWithoutSpareTime = 0;
+    std::string icon;  // set once the start-up is over
     std::string lastURL;
 
     ~State() {
@@ -207,7 +205,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                      opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!state->window) return fail("SDL could not create the window");
     SDL_SetWindowMinimumSize(state->window, 90, 160);
-    if (!opts.icon.empty()) SetWindowIcon(state->window, opts.icon);
+    state->icon = opts.icon;
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const sdl::RendererChoice choice = OpenRendererFor(state->window, vsync, state->renderer);
@@ -288,6 +286,13 @@ float SdlBackend::FrameDelta() {
     return static_cast<float>(state_->clock.Advance(state_->timeRead));
 }
 
+void SdlBackend::StartupOver() {
+    State& s = *state_;
+    if (!s.icon.empty()) SetWindowIcon(s.window, s.icon);
+    s.icon.clear();
+    ClipMaker::StartWorker();
+}
+
 void SdlBackend::Present(const DrawList& frame, bool changed) {
     State& s = *state_;
     const bool keepAwake = Screen::sleepTimeout == Screen::NeverSleep;
@@ -314,15 +319,6 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAft
     const double period = 1.0 / (targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60);
     const double now = Now();
     const sdl::PaceDecision d = sdl::DecidePace(now - s.frameStart, now - s.timeRead, targetFrameRate, idle, wakeAfter);
-    // The sounds are made in the frame loop's spare time once the player sees the game: from the first frame that
-    // leaves time before the next (so the start-up frames have the processor to themselves, and a run that ends
-    // there never starts on them), or after a second of frames without any. A sound asked for sooner has its
-    // clip made at once.
-    if (!s.clipsStarted && s.presented > 0 &&
-        (d.sleepSeconds > 0 || d.waitForEventSeconds > 0 || ++s.framesWithoutSpareTime > 60)) {
-        s.clipsStarted = true;
-        ClipMaker::StartWorker();
-    }
     // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
     // frames come at the full rate rather than a little under it.
     if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));

@@ -50,6 +50,8 @@ public:
     void PollInput(FrameInput& out) override;
     float FrameDelta() override;
     void Present(const DrawList& frame, bool changed) override;
+    // Sets the window's icon and starts making the sound clips: neither is needed for the first picture.
+    void StartupOver() override;
     void WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) override;
     bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override;
     AudioDevice& audio() override;

@@ -57,6 +57,41 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
     return 1;
 }
 
+void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
+                     Uint32* pixels) {
+    const float c = std::cos(angleDegrees * kDegToRad), s = std::sin(angleDegrees * kDegToRad);
+    auto pack = [](const Rgba& k) {
+        auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
+    };
+    const bool upright = angleDegrees == 0.0f;
+    for (int j = 0; j < h; ++j) {
+        const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
+        const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
+        Uint32* row = pixels + static_cast<size_t>(j) * w;
+        auto local = [&](int i) {
+            const float u = static_cast<float>(i) + 0.5f - ox;
+            return Vec2{u * c + v * s, -u * s + v * c};
+        };
+        auto colour = [&](const Vec2& at) { return upright ? rowRgb : pack(ramp.At(at.y)); };
+        // Writes pixel i; true when it is fully covered.
+        auto shade = [&](int i) {
+            const Vec2 at = local(i);
+            const float coverage = std::clamp(0.5f - SpriteDistance(shape, at), 0.0f, 1.0f);
+            row[i] = coverage <= 0 ? 0 : (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | colour(at);
+            return coverage >= 1.0f;
+        };
+        // Every outline is convex, and so is the part of it that covers whole pixels: between the first and the
+        // last fully covered pixel of a row every pixel is fully covered, and only the rims need the distance.
+        int first = 0;
+        while (first < w && !shade(first)) ++first;
+        if (first >= w) continue;
+        int last = w - 1;
+        while (last > first && !shade(last)) --last;
+        for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | (upright ? rowRgb : colour(local(i)));
+    }
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes) : renderer_(renderer), cache_(1024, maxBytes) {}
 
 bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
@@ -141,25 +176,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     if (w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return nullptr;
 
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const float ox = static_cast<float>(left) + phaseX, oy = static_cast<float>(top) + phaseY;
-    auto pack = [](const Rgba& k) {
-        auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
-    };
-    const bool upright = angleDegrees == 0.0f;
-    for (int j = 0; j < h; ++j) {
-        const float v = oy - (static_cast<float>(j) + 0.5f);    // up from the centre
-        const Uint32 rowRgb = upright ? pack(ramp->At(v)) : 0;  // an upright face shades by row alone
-        Uint32* row = pixels.data() + static_cast<size_t>(j) * w;
-        for (int i = 0; i < w; ++i) {
-            const float u = static_cast<float>(i) + 0.5f - ox;
-            const Vec2 local{u * c + v * s, -u * s + v * c};
-            const float coverage = std::clamp(0.5f - SpriteDistance(shape, local), 0.0f, 1.0f);
-            if (coverage <= 0) continue;
-            const Uint32 rgb = upright ? rowRgb : pack(ramp->At(local.y));
-            row[i] = (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | rgb;
-        }
-    }
+    RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
+                    h, pixels.data());
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL2/SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <string>
 
@@ -20,6 +20,11 @@ struct SpriteShape {
 
 // Signed distance in pixels from the outline (negative inside).
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
+
+// Paints `shape` into w x h ARGB pixels (alpha is the coverage), its centre at (ox, oy) pixels from the top-left
+// corner (y down), turned by `angleDegrees` counter-clockwise and shaded by `ramp` along its local y.
+void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
+                     Uint32* pixels);
 
 // Each distinct sprite (outline, size, turn, where it falls within a pixel and, for shaded faces, its colour)
 // is drawn once into a texture; frames then copy textures, with the item's alpha applied as they are copied.

@@ -1,6 +1,5 @@
 #pragma once
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/sdl/TextMeasure.h"
 
-#include <SDL2/SDL_ttf.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <cmath>

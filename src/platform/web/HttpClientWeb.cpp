@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/net/HttpAddress.h"
 #include "platform/net/HttpClient.h"
 
@@ -19,12 +21,15 @@ struct HttpRequest::Impl {
     long status = 0;
     std::string body;
     std::string error;
+    float timeoutSeconds = 10;
 };
 
 namespace {
 
 struct FetchState {
     std::vector<HttpRequest*> running;
+    std::vector<HttpRequest*> waiting;  // asked for while transfers are held
+    bool holding = false;
     bool localOnly = false;
 };
 
@@ -81,6 +86,7 @@ HttpRequest::~HttpRequest() {
         impl_->fetch = nullptr;
     }
     std::erase(state().running, this);
+    std::erase(state().waiting, this);
 }
 
 void HttpRequest::finish(bool networkError, std::string error) {
@@ -95,29 +101,49 @@ void HttpRequest::finish(bool networkError, std::string error) {
     std::erase(state().running, this);
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
-    auto req = std::make_shared<HttpRequest>(url);
-    if (std::string refusal = Http::RefusalOf(url); !refusal.empty()) {
-        req->finish(true, std::move(refusal));
-        return req;
+namespace {
+
+void Start(HttpRequest& req) {
+    if (std::string refusal = Http::RefusalOf(req.url()); !refusal.empty()) {
+        req.finish(true, std::move(refusal));
+        return;
     }
     FetchState& s = state();
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(timeoutSeconds, 0.1f, 600.0f) * 1000.0f);
+    attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(req.impl()->timeoutSeconds, 0.1f, 600.0f) * 1000.0f);
     attr.onsuccess = &onSuccess;
     attr.onerror = &onError;
-    s.running.push_back(req.get());
-    req->impl()->fetch = emscripten_fetch(&attr, url.c_str());
-    if (!req->impl()->fetch) req->finish(true, "HTTP client unavailable");
+    s.running.push_back(&req);
+    req.impl()->fetch = emscripten_fetch(&attr, req.url().c_str());
+    if (!req.impl()->fetch) req.finish(true, "HTTP client unavailable");
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
+    auto req = std::make_shared<HttpRequest>(url);
+    req->impl()->timeoutSeconds = timeoutSeconds;
+    if (state().holding) {
+        state().waiting.push_back(req.get());
+    } else {
+        Start(*req);
+    }
     return req;
 }
 
 namespace Http {
 
 void Poll() {
+    FetchState& s = state();
+    if (s.holding) return;
+    if (!s.waiting.empty()) {
+        std::vector<HttpRequest*> starting;
+        starting.swap(s.waiting);
+        for (HttpRequest* req : starting) Start(*req);
+    }
     // A snapshot: completing a request may release it, which takes it off the list.
     const std::vector<HttpRequest*> running = state().running;
     for (HttpRequest* req : running) {
@@ -134,7 +160,14 @@ void Poll() {
     }
 }
 
-size_t Active() { return state().running.size(); }
+size_t Active() { return state().running.size() + state().waiting.size(); }
+
+void HoldTransfers(bool hold) {
+    FetchState& s = state();
+    s.holding = hold;
+    // An idle page would otherwise sleep on the transfers that were waiting.
+    if (!hold && !s.waiting.empty()) Application::WakeBy(Time::timeAsDouble);
+}
 
 void SetLocalOnly(bool on) { state().localOnly = on; }
 bool LocalOnly() { return state().localOnly; }

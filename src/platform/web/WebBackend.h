@@ -31,6 +31,7 @@ public:
     void PollInput(FrameInput& out) override;
     float FrameDelta() override;
     void Present(const DrawList& frame, bool changed) override;
+    void StartupOver() override { sdl_->StartupOver(); }
     void WaitForNextFrame(int, bool, double) override {}
     bool SaveScreenshot(const DrawList& frame, const std::string& pngPath) override {
         return sdl_->SaveScreenshot(frame, pngPath);
