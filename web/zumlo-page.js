@@ -56,8 +56,51 @@
     },
   };
 
+  // The saved files' database (where SDL keeps the game's data folder in a browser) opens while the game's
+  // code downloads; the game's data folder takes it over (zumlo-storage.js) when it is the same one, or opens
+  // its own otherwise. Its layout is the one emscripten's IDBFS makes: a store of files by path, with an index
+  // of their times.
+  const savedFiles = { name: '/libsdl/Zumlo/Zumlo', version: 21, store: 'FILE_DATA' };
+  savedFiles.ready = new Promise((resolve) => {
+    try {
+      const req = indexedDB.open(savedFiles.name, savedFiles.version);
+      req.onupgradeneeded = () => {
+        const db = req.result;
+        const files = db.objectStoreNames.contains(savedFiles.store) ? req.transaction.objectStore(savedFiles.store)
+                                                                      : db.createObjectStore(savedFiles.store);
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    } catch (e) {
+      resolve(null);
+    }
+  });
+
+  // The game's code compiles while zumlo.js downloads and runs, not only once it has run; zumlo.js takes the
+  // compiled module through Module.instantiateWasm. A server that does not call it application/wasm gets the
+  // slower compile from the whole file.
+  const wasmFile = () => fetch('zumlo.wasm', { credentials: 'same-origin' }).then((r) => {
+    if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
+    return r;
+  });
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
+    .catch(() => wasmFile().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  compiled.catch(() => { /* reported when the game asks for it */ });
+
   window.Module = {
     canvas: canvas,
+    zumloSavedFiles: savedFiles,
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance), (e) => {
+        console.error('Zumlo: cannot load its code', e);
+        Module.zumloFailed(String((e && e.message) || e));
+      });
+      return {};
+    },
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -68,10 +111,15 @@
     zumloFailed(why) { status.textContent = 'Zumlo cannot start here: ' + why; },
   };
 
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
-                                       location.hostname === 'localhost')) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e));
-    });
-  }
+  // The offline copy is made once the game shows its first picture: installing it downloads every file again,
+  // which would otherwise compete with the start-up for the network and the processor.
+  const offlineCopy = () => {
+    if (!('serviceWorker' in navigator) || !(location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
+                                            location.hostname === 'localhost')) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e));
+  };
+  Module.zumloShown = () => {
+    if (document.readyState === 'complete') offlineCopy();
+    else window.addEventListener('load', offlineCopy);
+  };
 })();

@@ -36,6 +36,23 @@ ShapeElement* ShapeOf(const Ref<GameObject>& obj) {
     return obj && !obj->destroyPending() ? obj->GetComponent<ShapeElement>() : nullptr;
 }
 
+double ProcessCpuSeconds() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// CPU seconds the state dumps themselves have used so far (the first one opens the fonts it measures the
+// labels with, several milliseconds): left out of the dumped CPU time, so that the difference between two dumps
+// is what the game used in between, not what looking at it cost.
+double cpuInDumps = 0;
+
+struct DumpCpu {
+    double start = ProcessCpuSeconds();
+    ~DumpCpu() { cpuInDumps += ProcessCpuSeconds() - start; }
+};
+
 float SlotX(int slot) { return 140.0f * static_cast<float>(slot) - 140.0f; }
 
 bool Shown(const GameObject* obj) { return obj && !obj->destroyPending() && obj->activeInHierarchy(); }
@@ -110,17 +127,16 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
 
 nlohmann::json GameRunner::DumpState() const {
     using nlohmann::json;
+    const DumpCpu dumping;
     json state;
     state["time"] = Time::timeAsDouble;
     state["frame"] = Time::frameCount;
-    // For the benchmarks: frames a window actually drew, the front end's clock and the process's CPU time.
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    // For the benchmarks: frames a window actually drew, the front end's clock and the process's CPU time
+    // without that of the dumps.
     const auto* window = dynamic_cast<const SdlBackend*>(backend_.get());
     state["run"] = {{"framesShown", window ? window->framesPresented() : engine_->framesDrawn()},
                     {"seconds", engine_->runTime()},
-                    {"cpuSeconds", static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6}};
+                    {"cpuSeconds", dumping.start - cpuInDumps}};
     state["score"] = GameManager::_instance ? GameManager::_instance->score : 0;
     state["bestScore"] = PrefKeys::GetBestScore();
     state["canTakeInput"] = InputAllowed();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipMaker.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
@@ -36,6 +37,8 @@ Engine::Engine(Backend& backend) : backend_(backend) {
 }
 
 Engine::~Engine() {
+    // Sounds still being made would never be heard: leaving does not wait for them.
+    ClipMaker::Stop();
     scene_.reset();
     net::Http::HoldTransfers(false);
     AudioSource::SetDevice(nullptr);

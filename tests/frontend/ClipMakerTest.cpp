@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/audio/ClipMaker.h"
+#include "platform/audio/Synth.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
 namespace zumlo {
@@ -50,9 +52,11 @@ protected:
     // A failed check must not leave the worker held shut by a gate.
     void TearDown() override {
         gate.Open();
+        held.Open();
         ClipMaker::Stop();
+        ClipMaker::SetOnMade(nullptr);
     }
-    Gate gate;
+    Gate gate, held;
     double now = 0;
     std::optional<SdlAudioDevice> device;
 };
@@ -115,6 +119,100 @@ TEST_F(ClipMakerTest, TheWorkerMakesTheQueueInOrderAndAWantedClipFirst) {
     gate.Open();
     ASSERT_TRUE(WaitFor([&] { return first->ready() && second->ready() && third->ready(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "second"}));
+}
+
+// The game ending while the worker is deep in a long clip: stopping gives the clip up half way instead of
+// waiting for it, keeps nothing half-made, and the clip is made whole by the next worker.
+TEST_F(ClipMakerTest, StoppingMidClipGivesItUpAndTheNextWorkerMakesItWhole) {
+    std::atomic<int> attempts{0};
+    std::atomic<bool> synthesising{false}, ranToTheEnd{false};
+    auto clip = std::make_shared<const AudioClip>("long", [&] {
+        if (attempts++ == 0) {
+            // Sound after sound for a long while: only being given up ends it sooner (the bound keeps a
+            // worker that cannot be stopped from hanging the test).
+            synthesising = true;
+            Synth::Tone glide;
+            glide.duration = 0.05f;
+            glide.freqTo = 880;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+                Synth::Buffer b(0.05f);
+                Synth::Add(b, glide);
+            }
+            ranToTheEnd = true;
+        }
+        Synth::Buffer b(0.1f);
+        Synth::Noise hiss;
+        hiss.duration = 0.1f;
+        Synth::Add(b, hiss);
+        return Synth::ToSamples(std::move(b));
+    });
+    ClipMaker::Queue(clip);
+    ClipMaker::StartWorker();
+    ASSERT_TRUE(WaitFor([&] { return synthesising.load(); }));
+    ClipMaker::Stop();
+    EXPECT_FALSE(ranToTheEnd) << "stopping waited for the clip to be made";
+    EXPECT_FALSE(clip->ready()) << "a clip given up half way is not kept";
+    EXPECT_FALSE(ClipMaker::workerStarted());
+
+    ClipMaker::StartWorker();
+    ASSERT_TRUE(WaitFor([&] { return clip->ready(); }));
+    EXPECT_EQ(clip->Samples().size(), 2u * 4410u);
+    EXPECT_EQ(attempts, 2);
+}
+
+// The front end replaces the callback with nothing just before the device it points at goes: a callback that
+// was already running must be over by then.
+TEST_F(ClipMakerTest, ReplacingTheCallbackWaitsForTheOneRunning) {
+    std::mutex orderLock;
+    std::vector<std::string> order;
+    auto note = [&](const char* what) {
+        std::lock_guard<std::mutex> lock(orderLock);
+        order.push_back(what);
+    };
+    ClipMaker::SetOnMade([&] {
+        held.Make();
+        note("callback over");
+    });
+    ClipMaker::Queue(std::make_shared<const AudioClip>("quick", [] { return std::vector<int16_t>(200, 1); }));
+    ClipMaker::StartWorker();
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(held.m);
+        return held.entered;
+    }));
+    std::thread replacing([&] {
+        ClipMaker::SetOnMade(nullptr);
+        note("replaced");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time enough for a replacement that does not wait
+    held.Open();
+    replacing.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"callback over", "replaced"}));
+}
+
+// Synthesis on a thread without a StopWhen is never given up, whatever flag is raised elsewhere; and one that
+// is given up leaves the thread's own outer flag in force again.
+TEST(SynthStop, OnlyTheThreadThatAskedIsStoppedAndOnlyWhileItsGuardLives) {
+    std::atomic<bool> raised{true}, lowered{false};
+    Synth::Buffer b(0.2f);
+    Synth::Tone tone;
+    tone.duration = 0.2f;
+    {
+        const Synth::StopWhen outer(lowered);
+        {
+            const Synth::StopWhen inner(raised);
+            EXPECT_THROW(Synth::Add(b, tone), Synth::Stopped);
+        }
+        EXPECT_NO_THROW(Synth::Add(b, tone)) << "the inner flag still applies after its guard has gone";
+    }
+    std::thread other([&] {
+        const Synth::StopWhen stopWhen(lowered);
+        EXPECT_NO_THROW(Synth::Add(b, tone));
+    });
+    other.join();
+    Synth::Buffer c(0.2f);
+    EXPECT_NO_THROW(Synth::Add(c, tone));
+    EXPECT_NO_THROW(Synth::ToSamples(std::move(c)));
 }
 
 // Headless runs and tests read clips whenever they like: the first reader makes them, once.

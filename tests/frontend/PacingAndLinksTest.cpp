@@ -53,6 +53,20 @@ TEST(FramePacing, SleepsTheRestOfTheFrameAndWaitsForInputOnlyWhenIdle) {
     }
 }
 
+// The pace can run up to a period ahead of the frame's own reading of the time: an idle window waking by the
+// pace would wake early for a call, find it not yet due, and need a second frame for it.
+TEST(FramePacing, AnIdleWaitCountsFromWhenTheFrameReadTheTime) {
+    const double period = 1.0 / 60;
+    // Due by the pace 12 ms ago, the time read 2 ms ago: the call is due 0.25 s after the reading.
+    const sdl::PaceDecision d = DecidePace(0.012, 0.002, 60, true, kWake);
+    EXPECT_NEAR(d.sleepSeconds, period - 0.012, 1e-9);
+    EXPECT_NEAR(0.002 + d.sleepSeconds + d.waitForEventSeconds, kWake, 1e-9) << "wakes when the call is due";
+    // A busy frame paces as ever, whenever it read the time.
+    const sdl::PaceDecision busy = DecidePace(0.012, 0.002, 60, false, kWake);
+    EXPECT_NEAR(busy.sleepSeconds, period - 0.012, 1e-9);
+    EXPECT_EQ(busy.waitForEventSeconds, 0);
+}
+
 TEST(FrameClock, CutsStallsButKeepsTimeSpentAsleepWhileIdle) {
     sdl::FrameClock clock(10.0);
     EXPECT_NEAR(clock.Advance(10.016), 0.016, 1e-9);

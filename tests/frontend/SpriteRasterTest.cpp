@@ -1,11 +1,14 @@
 // Sprites are painted rim by rim: the distance to the outline is asked only until a row reaches fully covered
-// pixels from each side. The picture must be the one a distance for every pixel gives.
+// pixels from each side. The picture must be the one a distance for every pixel gives, and every pixel is
+// written. Icons skip the pixels a nearby one's distance decides; they too must come out as every pixel's own
+// distance says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/IconGlyphs.h"
 #include "platform/sdl/SpriteCache.h"
 
 namespace zumlo::sdl {
@@ -62,7 +65,7 @@ TEST(SpriteRaster, RimByRimPaintsWhatEveryPixelPaints) {
                 for (const Ramp* ramp : std::initializer_list<const Ramp*>{&flat, &shaded}) {
                     const int w = 321, h = 327;
                     const float ox = 160 + phase, oy = 163 + phase * 0.5f;
-                    std::vector<Uint32> fast(static_cast<size_t>(w) * h);
+                    std::vector<Uint32> fast(static_cast<size_t>(w) * h, 0xDEADBEEFu);  // as a new buffer may be
                     RasterizeSprite(shape, *ramp, ox, oy, angle, w, h, fast.data());
                     const auto slow = EveryPixel(shape, *ramp, ox, oy, angle, w, h);
                     size_t differ = 0;
@@ -71,6 +74,31 @@ TEST(SpriteRaster, RimByRimPaintsWhatEveryPixelPaints) {
                         << "kind " << static_cast<int>(shape.kind) << " " << shape.width << "x" << shape.height << " r "
                         << shape.radius << " angle " << angle << " phase " << phase;
                 }
+}
+
+TEST(SpriteRaster, EveryIconAtEverySizeComesOutAsItsOwnDistancesSay) {
+    const char* names[] = {"Volume", "Mute", "pause", "play",  "home",  "restart", "theme",
+                           "settings", "star", "heart", "cup", "close", "vibrate", "hand"};
+    for (const char* name : names)
+        for (int size : {7, 24, 61, 96, 150, 233}) {
+            SDL_Surface* got = RasterizeIcon(name, size);
+            ASSERT_NE(got, nullptr) << name;
+            const float upp = 2.0f / static_cast<float>(size);
+            int wrong = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float d = IconDistance(name, (static_cast<float>(x) + 0.5f) * upp - 1.0f,
+                                                 1.0f - (static_cast<float>(y) + 0.5f) * upp) / upp;
+                    const Uint32 want =
+                        (static_cast<Uint32>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f)) << 24) |
+                        0x00FFFFFFu;
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(got->pixels) +
+                                                                      static_cast<size_t>(y) * got->pitch);
+                    if (row[x] != want) ++wrong;
+                }
+            SDL_FreeSurface(got);
+            EXPECT_EQ(wrong, 0) << name << " at " << size << " pixels";
+        }
 }
 
 }  // namespace

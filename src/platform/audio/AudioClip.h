@@ -28,19 +28,22 @@ public:
 
     // True once the samples are there: reading them then never waits.
     bool ready() const { return ready_.load(std::memory_order_acquire); }
-    // Makes the samples now unless that was done (or is being done: then waits for it).
+    // Makes the samples now unless that was done (or is being done: then waits for it). A recipe that gives up
+    // (throws) leaves the clip unmade, for the next reader to make.
     const std::vector<int16_t>& Samples() const {
-        std::call_once(once_, [this] {
+        if (ready()) return samples;
+        std::lock_guard<std::mutex> lock(making_);
+        if (!ready_.load(std::memory_order_relaxed)) {
             if (recipe_) const_cast<AudioClip*>(this)->samples = recipe_();
             ready_.store(true, std::memory_order_release);
-        });
+        }
         return samples;
     }
     float length() const { return static_cast<float>(Samples().size()) / 2.0f / 44100.0f; }
 
 private:
     Recipe recipe_;
-    mutable std::once_flag once_;
+    mutable std::mutex making_;
     mutable std::atomic<bool> ready_{true};
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

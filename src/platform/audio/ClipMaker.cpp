@@ -1,9 +1,12 @@
 #include "platform/audio/ClipMaker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/audio/Synth.h"
 
 namespace zumlo::ClipMaker {
 
@@ -12,9 +15,14 @@ namespace {
 struct Maker {
     std::mutex mutex;
     std::deque<std::shared_ptr<const AudioClip>> queue;
-    std::function<void()> onMade;
     std::thread worker;
     bool started = false, running = false, stopping = false;
+    // Raised by StopWorker: the clip the worker is making is given up at once (Synth::StopWhen).
+    std::atomic<bool> giveUp{false};
+    // Held while the callback runs, so that once SetOnMade returns the old callback is over and never called
+    // again (what it points at may go right after).
+    std::mutex callbackMutex;
+    std::function<void()> onMade;
 
     std::shared_ptr<const AudioClip> Next() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -29,14 +37,19 @@ struct Maker {
     }
 
     void Run() {
+        const Synth::StopWhen stopWhen(giveUp);
         while (auto clip = Next()) {
-            clip->Samples();
-            std::function<void()> notify;
-            {
+            try {
+                clip->Samples();
+            } catch (const Synth::Stopped&) {
+                // Given up half way: the clip stays unmade and first in line for whoever makes it next.
                 std::lock_guard<std::mutex> lock(mutex);
-                notify = onMade;
+                queue.push_front(std::move(clip));
+                running = false;
+                return;
             }
-            if (notify) notify();
+            std::lock_guard<std::mutex> lock(callbackMutex);
+            if (onMade) onMade();
         }
     }
 
@@ -53,17 +66,19 @@ struct Maker {
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
+            giveUp.store(true, std::memory_order_relaxed);
             finishing = std::move(worker);
         }
         if (finishing.joinable()) finishing.join();
         std::lock_guard<std::mutex> lock(mutex);
+        giveUp.store(false, std::memory_order_relaxed);
         stopping = false;
         started = false;
         running = false;
     }
 };
 
-// Never destroyed: the end of the process does not wait for the clip the worker is on (Stop() does).
+// Never destroyed: nothing at the end of the process waits on the worker or pulls its state from under it.
 Maker& Get() {
     static Maker* maker = new Maker;
     return *maker;
@@ -118,7 +133,7 @@ bool MakeOne() {
 
 void SetOnMade(std::function<void()> callback) {
     Maker& m = Get();
-    std::lock_guard<std::mutex> lock(m.mutex);
+    std::lock_guard<std::mutex> lock(m.callbackMutex);
     m.onMade = std::move(callback);
 }
 

@@ -27,10 +27,12 @@ bool workerStarted();
 void Hurry(const std::shared_ptr<const AudioClip>& clip);
 // Makes the next queued clip on the calling thread; false when none was left.
 bool MakeOne();
-// Called on the worker thread after each clip it made (the front end wakes its frame loop with it).
+// Called on the worker thread after each clip it made (the front end wakes its frame loop with it). Once this
+// returns, the callback it replaced has finished and is never called again.
 void SetOnMade(std::function<void()> callback);
-// Waits for the worker to finish the clip it is on and stops it; the rest stay queued. The end of the process
-// needs no call: it does not wait for the worker.
+// Stops the worker at once: the clip it is on is given up half way (made in sound synthesis, which looks for it
+// every few hundred samples) and stays queued, unmade, with the rest. Returns once the worker has gone. The game
+// calls it when it ends, so that leaving never waits on sound that nobody will hear.
 void Stop();
 
 }  // namespace ClipMaker

@@ -32,9 +32,23 @@ struct NoiseSource {
     }
 };
 
+// The flag of the innermost StopWhen on this thread, if any.
+thread_local const std::atomic<bool>* stopFlag = nullptr;
+
+// Every so many samples the loops look whether they are to give up: often enough to stop within a few
+// microseconds, seldom enough to cost nothing.
+constexpr size_t kStopCheckMask = 511;
+
+void ThrowIfStopped() {
+    if (stopFlag && stopFlag->load(std::memory_order_relaxed)) throw Stopped{};
+}
+
 size_t Index(float seconds) { return static_cast<size_t>(std::max(0.0f, seconds) * kRate); }
 
 }  // namespace
+
+StopWhen::StopWhen(const std::atomic<bool>& flag) : outer_(stopFlag) { stopFlag = &flag; }
+StopWhen::~StopWhen() { stopFlag = outer_; }
 
 float Level(const Envelope& env, float t, float duration) {
     if (t < 0 || t > duration) return 0;
@@ -51,6 +65,7 @@ void Add(Buffer& buf, const Tone& tone) {
     const float ratio = tone.freqFrom > 0 ? tone.freqTo / tone.freqFrom : 1.0f;
     float phase = 0;
     for (size_t i = from; i < to; ++i) {
+        if (((i - from) & kStopCheckMask) == 0) ThrowIfStopped();
         const float t = static_cast<float>(i - from) / kRate;
         const float progress = tone.duration > 0 ? t / tone.duration : 0;
         float freq = tone.freqFrom * std::pow(ratio, progress);
@@ -86,6 +101,7 @@ void Add(Buffer& buf, const Noise& noise) {
     float low = 0;
     const float ratio = noise.cutoffFrom > 0 ? noise.cutoffTo / noise.cutoffFrom : 1.0f;
     for (size_t i = from; i < to; ++i) {
+        if (((i - from) & kStopCheckMask) == 0) ThrowIfStopped();
         const float t = static_cast<float>(i - from) / kRate;
         const float progress = noise.duration > 0 ? t / noise.duration : 0;
         const float cutoff = noise.cutoffFrom * std::pow(ratio, progress);
@@ -105,6 +121,7 @@ AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak, float width
 }
 
 std::vector<int16_t> ToSamples(Buffer buf, float peak, float width) {
+    ThrowIfStopped();
     auto& s = buf.samples;
     // Low-passed noise carries a little offset; a gentle DC blocker (corner about 35 Hz) takes it out.
     float prevIn = 0, prevOut = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A small additive synthesizer: the game's sound effects are made in code, not loaded from files.
 // Sounds are built on a mono float buffer at 44100 Hz and turned into stereo 16-bit clips at the end.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,22 @@ float Level(const Envelope& env, float t, float duration);
 AudioClipPtr ToClip(const std::string& name, Buffer buf, float peak = 0.9f, float width = 0.0f);
 // The same samples, for a clip that is made later (AudioClip's recipe).
 std::vector<int16_t> ToSamples(Buffer buf, float peak = 0.9f, float width = 0.0f);
+
+// Making a sound can be given up half way (the sound worker when the game ends). While a StopWhen lives on a
+// thread, the synthesis there looks at its flag every few hundred samples and, once the flag is up, throws
+// Stopped out of whatever it was making: a clip's recipe then ends without samples, so nothing half-made is ever
+// kept. Other threads are not affected.
+struct Stopped {};
+class StopWhen {
+public:
+    explicit StopWhen(const std::atomic<bool>& flag);
+    ~StopWhen();
+    StopWhen(const StopWhen&) = delete;
+    StopWhen& operator=(const StopWhen&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
+};
 
 // Frequency of a note: semitones from A4 (440 Hz).
 float Note(int semitonesFromA4);

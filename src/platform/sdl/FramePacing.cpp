@@ -4,13 +4,15 @@
 
 namespace zumlo::sdl {
 
-PaceDecision DecidePace(double sinceFrameStart, int targetFrameRate, bool idle, double wakeAfter) {
+PaceDecision DecidePace(double sinceFrameStart, double sinceTimeRead, int targetFrameRate, bool idle,
+                        double wakeAfter) {
     const int rate = targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60;
     const double period = 1.0 / rate;
     const double elapsed = std::max(sinceFrameStart, 0.0);
     PaceDecision d;
     d.sleepSeconds = std::max(period - elapsed, 0.0);
-    if (idle && !(wakeAfter <= 0)) d.waitForEventSeconds = std::max(wakeAfter - elapsed - d.sleepSeconds, 0.0);
+    if (idle && !(wakeAfter <= 0))
+        d.waitForEventSeconds = std::max(wakeAfter - std::max(sinceTimeRead, 0.0) - d.sleepSeconds, 0.0);
     return d;
 }
 

@@ -205,20 +205,39 @@ const std::unordered_map<std::string, Glyph>& Glyphs() {
 
 bool IsIconName(const std::string& name) { return Glyphs().count(name) != 0; }
 
+float IconDistance(const std::string& name, float x, float y) {
+    auto it = Glyphs().find(name);
+    return it == Glyphs().end() ? 1.0f : it->second(P{x, y});
+}
+
 SDL_Surface* RasterizeIcon(const std::string& name, int size) {
     auto it = Glyphs().find(name);
     if (it == Glyphs().end() || size <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     const float unitsPerPixel = 2.0f / static_cast<float>(size);
+    // Unions, cuts and meets of true distances change by at most one pixel from one pixel to the next, so a
+    // pixel far inside (or outside) tells how many of the next ones are surely covered (or empty).
+    constexpr float kMargin = 1.0f / 64.0f;
     auto* row = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < size; ++y, row += surface->pitch) {
         auto* px = reinterpret_cast<Uint32*>(row);
         const float gy = 1.0f - (static_cast<float>(y) + 0.5f) * unitsPerPixel;
         for (int x = 0; x < size; ++x) {
             const float gx = (static_cast<float>(x) + 0.5f) * unitsPerPixel - 1.0f;
-            const float coverage = std::clamp(0.5f - it->second(P{gx, gy}) / unitsPerPixel, 0.0f, 1.0f);
+            const float d = it->second(P{gx, gy}) / unitsPerPixel;
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             px[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+            int sure = 0;
+            Uint32 value = 0;
+            if (d < -0.5f - kMargin) {
+                sure = static_cast<int>(-0.5f - kMargin - d);
+                value = 0xFFFFFFFFu;
+            } else if (d > 0.5f + kMargin) {
+                sure = static_cast<int>(d - 0.5f - kMargin);
+                value = 0x00FFFFFFu;
+            }
+            for (sure = std::min(sure, size - 1 - x); sure > 0; --sure) px[++x] = value;
         }
     }
     return surface;

@@ -11,4 +11,8 @@ bool IsIconName(const std::string& name);
 // Returns nullptr for names that are not icons.
 SDL_Surface* RasterizeIcon(const std::string& name, int size);
 
+// The icon's signed distance at (x, y) of its [-1, 1] square (y up), negative inside; 1 for names that are not
+// icons.
+float IconDistance(const std::string& name, float x, float y);
+
 }  // namespace zumlo::sdl

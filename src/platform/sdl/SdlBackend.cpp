@@ -83,7 +83,8 @@ struct SdlBackend::State {
     sdl::InputTranslator input{0, 0};
     std::deque<SDL_Event> taken;  // events the idle wait took off SDL's queue, for the next PollInput
     sdl::FrameClock clock;
-    double frameStart = 0;
+    double frameStart = 0;  // when the current frame was due by the pace
+    double timeRead = 0;    // when the current frame read the game's time
     bool redraw = true;
     bool screenSaverOff = false;
     int64_t presented = 0;
@@ -282,7 +283,10 @@ void SdlBackend::PollInput(FrameInput& out) {
     s.audio->Update();
 }
 
-float SdlBackend::FrameDelta() { return static_cast<float>(state_->clock.Advance(Now())); }
+float SdlBackend::FrameDelta() {
+    state_->timeRead = Now();
+    return static_cast<float>(state_->clock.Advance(state_->timeRead));
+}
 
 void SdlBackend::StartupOver() {
     State& s = *state_;
@@ -309,14 +313,14 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     s.draw->Draw(frame, w, h);
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
-    // The sounds are made once the player sees the game, not before.
     ++s.presented;
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {
     State& s = *state_;
     const double period = 1.0 / (targetFrameRate > 0 ? std::min(targetFrameRate, 1000) : 60);
-    const sdl::PaceDecision d = sdl::DecidePace(Now() - s.frameStart, targetFrameRate, idle, wakeAfter);
+    const double now = Now();
+    const sdl::PaceDecision d = sdl::DecidePace(now - s.frameStart, now - s.timeRead, targetFrameRate, idle, wakeAfter);
     // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
     // frames come at the full rate rather than a little under it.
     if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
@@ -334,8 +338,8 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAft
         return;
     }
     s.frameStart += period;
-    const double now = Now();
-    if (now - s.frameStart > period || s.frameStart > now) s.frameStart = now;  // fell behind: count afresh
+    const double after = Now();
+    if (after - s.frameStart > period || s.frameStart > after) s.frameStart = after;  // fell behind: count afresh
 }
 
 bool SdlBackend::SaveScreenshot(const DrawList& frame, const std::string& pngPath) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zumlo::sdl {
@@ -66,6 +67,10 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
         return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
     };
     const bool upright = angleDegrees == 0.0f;
+    // The ellipse's distance is an estimate, true for circles alone; the margin keeps rounding from emptying a
+    // pixel that its own distance would cover.
+    const bool trueDistance = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
+    constexpr float kMargin = 1.0f / 64.0f;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
         const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
@@ -75,20 +80,31 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             return Vec2{u * c + v * s, -u * s + v * c};
         };
         auto colour = [&](const Vec2& at) { return upright ? rowRgb : pack(ramp.At(at.y)); };
-        // Writes pixel i; true when it is fully covered.
-        auto shade = [&](int i) {
+        // Writes pixel i; true when it is fully covered. `empty` gets how many pixels on either side are surely
+        // uncovered: a true distance changes by at most one from a pixel to the next.
+        auto shade = [&](int i, int& empty) {
             const Vec2 at = local(i);
-            const float coverage = std::clamp(0.5f - SpriteDistance(shape, at), 0.0f, 1.0f);
+            const float d = SpriteDistance(shape, at);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             row[i] = coverage <= 0 ? 0 : (static_cast<Uint32>(coverage * 255.0f + 0.5f) << 24) | colour(at);
+            empty = trueDistance && d > 0.5f + kMargin ? static_cast<int>(d - 0.5f - kMargin) : 0;
             return coverage >= 1.0f;
         };
         // Every outline is convex, and so is the part of it that covers whole pixels: between the first and the
         // last fully covered pixel of a row every pixel is fully covered, and only the rims need the distance.
-        int first = 0;
-        while (first < w && !shade(first)) ++first;
+        int first = 0, empty = 0;
+        while (first < w && !shade(first, empty)) {
+            const int n = std::min(empty, w - 1 - first);
+            std::fill(row + first + 1, row + first + 1 + n, 0u);
+            first += 1 + n;
+        }
         if (first >= w) continue;
         int last = w - 1;
-        while (last > first && !shade(last)) --last;
+        while (last > first && !shade(last, empty)) {
+            const int n = std::min(empty, last - first - 1);
+            std::fill(row + last - n, row + last, 0u);
+            last -= 1 + n;
+        }
         for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | (upright ? rowRgb : colour(local(i)));
     }
 }
@@ -214,9 +230,10 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     const int w = 2 * left + 1, h = 2 * top + 1;
     if (w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return nullptr;
 
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Every pixel is written, so the buffer needs no clearing first.
+    std::unique_ptr<Uint32[]> pixels(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
     RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
-                    h, pixels.data());
+                    h, pixels.get());
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;
@@ -225,11 +242,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
         int x0 = left, x1 = left;
         while (x0 > 0 && full(x0 - 1, top)) --x0;
         while (x1 + 1 < w && full(x1 + 1, top)) ++x1;
-        auto rowFull = [&](int j) {
-            for (int i = x0; i <= x1; ++i)
-                if (!full(i, j)) return false;
-            return true;
-        };
+        // A row's fully covered pixels are one run (see RasterizeSprite), so its ends decide it.
+        auto rowFull = [&](int j) { return full(x0, j) && full(x1, j); };
         int y0 = top, y1 = top;
         while (y0 > 0 && rowFull(y0 - 1)) --y0;
         while (y1 + 1 < h && rowFull(y1 + 1)) ++y1;
@@ -238,7 +252,7 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
 
     // The rows alike to the centre row, kept as one strip of kStripRows when there are many.
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    auto rowAt = [&](int j) { return pixels.data() + static_cast<size_t>(j) * w; };
+    auto rowAt = [&](int j) { return pixels.get() + static_cast<size_t>(j) * w; };
     int r0 = top, r1 = top;
     while (r0 > 0 && std::memcmp(rowAt(r0 - 1), rowAt(top), rowBytes) == 0) --r0;
     while (r1 + 1 < h && std::memcmp(rowAt(r1 + 1), rowAt(top), rowBytes) == 0) ++r1;
@@ -269,7 +283,7 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
 
     e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, textureHeight));
     if (!e.texture) return nullptr;
-    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
+    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.get(), w * 4) != 0) return nullptr;
     e.width = w;
     e.height = h;
     e.left = left;

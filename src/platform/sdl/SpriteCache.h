@@ -22,7 +22,8 @@ struct SpriteShape {
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
 // Paints `shape` into w x h ARGB pixels (alpha is the coverage), its centre at (ox, oy) pixels from the top-left
-// corner (y down), turned by `angleDegrees` counter-clockwise and shaded by `ramp` along its local y.
+// corner (y down), turned by `angleDegrees` counter-clockwise and shaded by `ramp` along its local y. Every
+// pixel is written (uncovered ones as 0).
 void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
                      Uint32* pixels);
 

@@ -16,15 +16,21 @@ void WebHaptics::Vibrate(int milliseconds, int amplitude) {
         ms);
 }
 
-// The page's audio context must exist before the first tap, so that the tap can start it as browsers require;
-// an open device costs a browser nothing while it is silent.
-WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) { sdl_->sdlAudio().open(); }
+WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) {}
 
 void WebBackend::SetPageVisible(bool visible) { visibilityChange_ = visible ? 1 : -1; }
 
 void WebBackend::SetScripted(bool scripted) { scripted_ = scripted; }
 
 void WebBackend::PollInput(FrameInput& out) {
+    // The page's audio context must exist before the first tap, so that the tap can start it as browsers
+    // require; an open device costs a browser nothing while it is silent. It opens in the frame after the
+    // first picture, which does not wait for it, and before anyone could have tapped that picture. (A sound
+    // asked for earlier opens it at once.)
+    if (!audioOpened_ && sdl_->framesPresented() > 0) {
+        audioOpened_ = true;
+        sdl_->sdlAudio().open();
+    }
     sdl_->PollInput(out);
     if (visibilityChange_ < 0) {
         out.focusLost = true;
@@ -56,7 +62,11 @@ void WebBackend::Present(const DrawList& frame, bool changed) {
     if (after != before)
         EM_ASM(
             {
-                if (!Module.zumloFirstFrame) Module.zumloFirstFrame = performance.now();
+                if (!Module.zumloFirstFrame) {
+                    Module.zumloFirstFrame = performance.now();
+                    // What the page puts off until the game is on the screen.
+                    if (Module.zumloShown) setTimeout(Module.zumloShown, 0);
+                }
                 Module.zumloPresented = $0;
             },
             static_cast<double>(after));

@@ -46,6 +46,7 @@ private:
     WebHaptics haptics_;
     bool scripted_ = false;
     bool redrawOwed_ = false;   // a scripted frame changed the picture without drawing it
+    bool audioOpened_ = false;  // the sound device was asked to open (after the first picture)
     int visibilityChange_ = 0;  // -1 hidden, +1 shown, 0 nothing new
 };
 

@@ -25,16 +25,29 @@ using namespace zumlo;
 
 namespace {
 
+// A named point of the start-up on the page's performance timeline (the figures read these).
+void Mark(const char* name) {
+    EM_ASM(
+        {
+            if (self.performance && performance.mark) performance.mark(UTF8ToString($0));
+        },
+        name);
+}
+
 Options options;
 std::string dataDir;
 std::unique_ptr<GameRunner> game;
-WebBackend* page = nullptr;           // owned by the game
+WebBackend* page = nullptr;  // owned by the game
+bool stepped = false;
 std::unique_ptr<WebBackend> pending;  // the canvas, made while the data folder loads
 
 // The window over the page's canvas. WebGL draws it at the device's full resolution; SDL's software renderer
 // fills only part of it at a devicePixelRatio above 1.
 bool OpenCanvas() {
     setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+    // Naming the driver turns SDL's batching of draw calls off unless asked for: without it every copy of a
+    // texture is a WebGL draw of its own, a few hundred in the first frame.
+    setenv("SDL_RENDER_BATCHING", "1", 0);
     SdlBackendOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -59,7 +72,11 @@ void Frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    const bool first = !stepped;
+    if (first) Mark("zumlo-first-step");
     game->Step();
+    if (first) Mark("zumlo-first-step-done");
+    stepped = true;
     web::SyncDataFolder(false);
 }
 
@@ -91,6 +108,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void zumlo_start() {
     if (game || !pending) return;
+    Mark("zumlo-start");
     auto front = std::move(pending);
     page = front.get();
 
@@ -98,6 +116,7 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
     run.resourcesDir = "/resources";
     run.echoLog = true;
     game = std::make_unique<GameRunner>(run, std::move(front));
+    Mark("zumlo-scene-built");
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_main_loop(&Frame, 0, 0);
@@ -170,6 +189,7 @@ EMSCRIPTEN_KEEPALIVE const char* zumlo_script(const char* source) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    Mark("zumlo-main");
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
         std::fprintf(stderr, "zumlo: %s\n", error.c_str());
@@ -187,5 +207,6 @@ int main(int argc, char** argv) {
     while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
     web::MountDataFolder(dataDir);  // calls zumlo_start once the folder is loaded
     if (!OpenCanvas()) return 1;
+    Mark("zumlo-canvas");
     return 0;
 }

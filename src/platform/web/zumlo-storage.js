@@ -44,10 +44,24 @@ mergeInto(LibraryManager.library, {
         }
       });
     };
-    FS.syncfs(true, (err) => {
-      if (err) console.warn('Zumlo: reading IndexedDB failed; starting with an empty data folder', err);
-      Module.zumloDataDirty = false;
-      Module.ccall('zumlo_start', null, [], []);
+    const load = () => {
+      performance.mark('zumlo-idb-load');
+      FS.syncfs(true, (err) => {
+        performance.mark('zumlo-idb-loaded');
+        if (err) console.warn('Zumlo: reading IndexedDB failed; starting with an empty data folder', err);
+        Module.zumloDataDirty = false;
+        Module.ccall('zumlo_start', null, [], []);
+      });
+    };
+    // The page opened this folder's database while the code downloaded (web/zumlo-page.js).
+    const early = Module.zumloSavedFiles;
+    if (!early || early.name !== dir) return load();
+    early.ready.then((db) => {
+      if (db && !IDBFS.dbs[dir]) {
+        if (db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) IDBFS.dbs[dir] = db;
+        else db.close();
+      }
+      load();
     });
   },
   zumlo_sync_data: function (force) {
