@@ -54,6 +54,10 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
     const float ppu = view.pixelsPerUnit;
     text_.NewFrame();
+    // Sprites grow with the picture: the bound of 4 MB for a 540 x 960 window scales with its pixels, up to
+    // 10 MB (a phone at three device pixels a point would otherwise remake its menu's panels every frame).
+    const double pixels = static_cast<double>(std::max(widthPx, 1)) * std::max(heightPx, 1);
+    sprites_.SetMaxBytes(static_cast<size_t>(std::clamp(pixels / (540.0 * 960.0), 1.0, 2.5) * (4u << 20)));
     sprites_.NewFrame();
 
     // A backdrop that covers the whole picture makes clearing it first a second full-screen fill for nothing.

@@ -45,6 +45,9 @@ public:
     // Before each frame: the textures kept are bounded by a few times what the frame before drew (a moving
     // piece's sprites at other quarter-pixel places come back), between a floor and `maxBytes`.
     void NewFrame();
+    // The most the kept textures may take (sprites grow with the screen's pixels).
+    void SetMaxBytes(size_t maxBytes) { maxBytes_ = maxBytes; }
+    size_t maxBytes() const { return maxBytes_; }
 
     size_t bytes() const { return cache_.cost(); }
     size_t textures() const { return cache_.size(); }
