@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/sdl/TextCache.h"
+#include "TextPageFixture.h"
 
 namespace zumlo {
 namespace {
@@ -11,21 +11,8 @@ namespace {
 using sdl::TextAlign;
 
 // A software renderer on a black surface, with the ink of what was drawn read back per region.
-class TextPage : public ::testing::Test {
+class TextPage : public TextPageFixture<400, 400> {
 protected:
-    void SetUp() override {
-        if (sdl::FontPath(true).empty()) GTEST_SKIP() << "no font";
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-        text = std::make_unique<sdl::TextCache>(renderer);
-    }
-    void TearDown() override {
-        text.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
     void Clear() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -55,11 +42,6 @@ protected:
         Clear();
         text->Draw(s, 40, true, {255, 255, 255, 255}, kW / 2.0f, kH / 2.0f, angle, align, box);
     }
-
-    static constexpr int kW = 400, kH = 400;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::TextCache> text;
 };
 
 TEST_F(TextPage, SingleLinesSitAtTheirBoxEdgeOrCentre) {

@@ -7,31 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/TextCache.h"
+#include "TextPageFixture.h"
 
 namespace zumlo {
 namespace {
 
-class LabelTextures : public ::testing::Test {
+class LabelTextures : public TextPageFixture<800, 800> {
 protected:
-    void SetUp() override {
-        if (sdl::FontPath(true).empty()) GTEST_SKIP() << "no font";
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 800, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-        text = std::make_unique<sdl::TextCache>(renderer);
-    }
-    void TearDown() override {
-        text.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
     void Label(const std::string& s, float size) { text->Draw(s, size, true, {255, 255, 255, 255}, 400, 400, 0); }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::TextCache> text;
 };
 
 TEST_F(LabelTextures, ACountUpDoesNotPileUpAndSteadyLabelsAreMadeOnce) {

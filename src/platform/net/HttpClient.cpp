@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/net/HttpAddress.h"
+#include "platform/net/HttpHold.h"
 
 // libcurl is opened with the first transfer (platform/core/SharedLibrary.h); its type-checking wrappers of
 // the two variadic calls give way to the plain calls.
@@ -47,8 +48,6 @@ struct MultiState {
     bool opened = false;
     std::string unavailable;  // why there is no client, when libcurl cannot be opened
     std::vector<HttpRequest*> running;
-    std::vector<HttpRequest*> waiting;  // asked for while transfers are held
-    bool holding = false;
     bool localOnly = false;
 
     // Opens libcurl with the first transfer; false (with `unavailable` saying why) when there is none.
@@ -94,7 +93,7 @@ HttpRequest::~HttpRequest() {
         impl_->easy = nullptr;
         std::erase(s.running, this);
     }
-    std::erase(state().waiting, this);
+    HeldLine::Remove(this);
 }
 
 void HttpRequest::finish(bool networkError, std::string error) {
@@ -160,8 +159,8 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     auto req = std::make_shared<HttpRequest>(url);
     req->impl_->timeoutSeconds = timeoutSeconds;
     MultiState& s = state();
-    if (s.holding) {
-        s.waiting.push_back(req.get());
+    if (HeldLine::holding()) {
+        HeldLine::Add(req.get());
     } else {
         Start(s, *req);
     }
@@ -172,12 +171,8 @@ namespace Http {
 
 void Poll() {
     MultiState& s = state();
-    if (s.holding) return;
-    if (!s.waiting.empty()) {
-        std::vector<HttpRequest*> starting;
-        starting.swap(s.waiting);
-        for (HttpRequest* req : starting) Start(s, *req);
-    }
+    if (HeldLine::holding()) return;
+    for (HttpRequest* req : HeldLine::TakeAll()) Start(s, *req);
     if (!s.multi || s.running.empty()) return;
     int stillRunning = 0;
     curl_multi_perform(s.multi, &stillRunning);
@@ -206,14 +201,7 @@ void Poll() {
     }
 }
 
-size_t Active() { return state().running.size() + state().waiting.size(); }
-
-void HoldTransfers(bool hold) {
-    MultiState& s = state();
-    s.holding = hold;
-    // An idle window would otherwise sleep on the transfers that were waiting.
-    if (!hold && !s.waiting.empty()) Application::WakeBy(Time::timeAsDouble);
-}
+size_t Active() { return state().running.size() + HeldLine::size(); }
 
 void SetLocalOnly(bool on) { state().localOnly = on; }
 bool LocalOnly() { return state().localOnly; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -64,6 +66,44 @@ private:
     size_t cost_ = 0;
     std::list<Entry> order_;
     std::unordered_map<std::string, Iter> index_;
+};
+
+// A cache's cost bound that follows what recent frames drew: `room` times what the last frame drew, between
+// `floor` and `ceiling`. A frame that draws more grows it at once, so it never drops what it is drawing.
+class FrameBound {
+public:
+    FrameBound(size_t room, size_t floor, size_t ceiling = std::numeric_limits<size_t>::max())
+        : room_(room), floor_(floor), ceiling_(ceiling) {}
+
+    size_t ceiling() const { return ceiling_; }
+    void SetCeiling(size_t ceiling) { ceiling_ = ceiling; }
+    // The bound before anything has been drawn.
+    size_t initial() const { return std::min(floor_, ceiling_); }
+
+    // Before each frame.
+    template <class Value>
+    void NewFrame(LruCache<Value>& cache) {
+        cache.SetMaxCost(std::clamp(room_ * drawn_, initial(), ceiling_));
+        drawn_ = 0;
+        ++frame_;
+    }
+    // An entry of `cost` drawn in this frame; `lastFrame` is the entry's own note of the last frame that drew it,
+    // so that it counts once a frame.
+    void Drew(size_t& lastFrame, size_t cost) {
+        if (lastFrame == frame_) return;
+        lastFrame = frame_;
+        drawn_ += cost;
+    }
+    // Before an entry of `cost` goes in for this frame.
+    template <class Value>
+    void Making(LruCache<Value>& cache, size_t cost) const {
+        const size_t room = std::min(room_ * (drawn_ + cost), ceiling_);
+        if (room > cache.maxCost()) cache.SetMaxCost(room);
+    }
+
+private:
+    size_t room_, floor_, ceiling_;
+    size_t frame_ = 1, drawn_ = 0;
 };
 
 }  // namespace zumlo::sdl

@@ -111,15 +111,11 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes, size_t stripFromBytes)
     : renderer_(renderer),
-      maxBytes_(maxBytes),
       stripFromBytes_(stripFromBytes),
-      cache_(1024, std::min(kMinBytes, maxBytes)) {}
+      bound_(kFramesOfRoom, kMinBytes, maxBytes),
+      cache_(1024, bound_.initial()) {}
 
-void SpriteCache::NewFrame() {
-    cache_.SetMaxCost(std::clamp(kFramesOfRoom * frameBytes_, std::min(kMinBytes, maxBytes_), maxBytes_));
-    frameBytes_ = 0;
-    ++frame_;
-}
+void SpriteCache::NewFrame() { bound_.NewFrame(cache_); }
 
 bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
                        float angleDegrees) {
@@ -158,10 +154,7 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
         e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
                  angle);
     if (!e) return false;
-    if (e->frame != frame_) {
-        e->frame = frame_;
-        frameBytes_ += e->bytes;
-    }
+    bound_.Drew(e->frame, e->bytes);
 
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
@@ -290,10 +283,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     e.top = top;
     e.bytes = rowBytes * static_cast<size_t>(textureHeight) + sideBytes;
     ++made_;
-    // A frame that draws more than the bound allows grows it at once rather than dropping its own sprites.
-    const size_t room = std::min(kFramesOfRoom * (frameBytes_ + e.bytes), maxBytes_);
-    if (room > cache_.maxCost()) cache_.SetMaxCost(room);
     const size_t bytes = e.bytes;
+    bound_.Making(cache_, bytes);
     return &cache_.Insert(key, std::move(e), bytes);
 }
 

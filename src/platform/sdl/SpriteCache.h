@@ -46,8 +46,8 @@ public:
     // piece's sprites at other quarter-pixel places come back), between a floor and `maxBytes`.
     void NewFrame();
     // The most the kept textures may take (sprites grow with the screen's pixels).
-    void SetMaxBytes(size_t maxBytes) { maxBytes_ = maxBytes; }
-    size_t maxBytes() const { return maxBytes_; }
+    void SetMaxBytes(size_t maxBytes) { bound_.SetCeiling(maxBytes); }
+    size_t maxBytes() const { return bound_.ceiling(); }
 
     size_t bytes() const { return cache_.cost(); }
     size_t textures() const { return cache_.size(); }
@@ -75,10 +75,10 @@ private:
     void Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy);
 
     SDL_Renderer* renderer_;
-    size_t maxBytes_, stripFromBytes_;
+    size_t stripFromBytes_;
+    FrameBound bound_;
     LruCache<Entry> cache_;
     size_t made_ = 0;
-    size_t frame_ = 1, frameBytes_ = 0;
     std::string key_;
 };
 

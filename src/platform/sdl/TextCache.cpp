@@ -93,7 +93,8 @@ TTF_Font* LabelFont(bool bold, int size) {
     return fonts.Get(bold, size);
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), textures_(512, kMinTextureBytes) {
+TextCache::TextCache(SDL_Renderer* renderer)
+    : renderer_(renderer), bound_(kFramesOfRoom, kMinTextureBytes), textures_(512, bound_.initial()) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Warn(std::string("Text disabled: ") + TTF_GetError());
 }
@@ -147,25 +148,16 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
     SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
     ++made_;
     const size_t bytes = TextureBytes(entry.width, entry.height);
-    // A frame that draws more than the bound allows grows it at once rather than dropping its own labels.
-    const size_t room = kFramesOfRoom * (frameBytes_ + bytes);
-    if (room > textures_.maxCost()) textures_.SetMaxCost(room);
+    bound_.Making(textures_, bytes);
     return Drawn(&textures_.Insert(key, std::move(entry), bytes));
 }
 
 TextCache::Entry* TextCache::Drawn(Entry* e) {
-    if (e->frame != frame_) {
-        e->frame = frame_;
-        frameBytes_ += TextureBytes(e->width, e->height);
-    }
+    bound_.Drew(e->frame, TextureBytes(e->width, e->height));
     return e;
 }
 
-void TextCache::NewFrame() {
-    textures_.SetMaxCost(std::max(kMinTextureBytes, kFramesOfRoom * frameBytes_));
-    frameBytes_ = 0;
-    ++frame_;
-}
+void TextCache::NewFrame() { bound_.NewFrame(textures_); }
 
 void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Color color, float cx, float cy,
                      float angleDegrees, TextAlign align, float boxWidth, bool wrap) {

@@ -64,9 +64,8 @@ private:
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool reportedNoFont_ = false;
+    FrameBound bound_;
     LruCache<Entry> textures_;
-    size_t frame_ = 1;
-    size_t frameBytes_ = 0;
     size_t made_ = 0;
 };
 

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/Time.h"
-#include "platform/device/Application.h"
 #include "platform/net/HttpAddress.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpHold.h"
 
 namespace zumlo::net {
 
@@ -28,8 +27,6 @@ namespace {
 
 struct FetchState {
     std::vector<HttpRequest*> running;
-    std::vector<HttpRequest*> waiting;  // asked for while transfers are held
-    bool holding = false;
     bool localOnly = false;
 };
 
@@ -86,7 +83,7 @@ HttpRequest::~HttpRequest() {
         impl_->fetch = nullptr;
     }
     std::erase(state().running, this);
-    std::erase(state().waiting, this);
+    HeldLine::Remove(this);
 }
 
 void HttpRequest::finish(bool networkError, std::string error) {
@@ -126,8 +123,8 @@ void Start(HttpRequest& req) {
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds) {
     auto req = std::make_shared<HttpRequest>(url);
     req->impl()->timeoutSeconds = timeoutSeconds;
-    if (state().holding) {
-        state().waiting.push_back(req.get());
+    if (HeldLine::holding()) {
+        HeldLine::Add(req.get());
     } else {
         Start(*req);
     }
@@ -137,13 +134,8 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
 namespace Http {
 
 void Poll() {
-    FetchState& s = state();
-    if (s.holding) return;
-    if (!s.waiting.empty()) {
-        std::vector<HttpRequest*> starting;
-        starting.swap(s.waiting);
-        for (HttpRequest* req : starting) Start(*req);
-    }
+    if (HeldLine::holding()) return;
+    for (HttpRequest* req : HeldLine::TakeAll()) Start(*req);
     // A snapshot: completing a request may release it, which takes it off the list.
     const std::vector<HttpRequest*> running = state().running;
     for (HttpRequest* req : running) {
@@ -160,14 +152,7 @@ void Poll() {
     }
 }
 
-size_t Active() { return state().running.size() + state().waiting.size(); }
-
-void HoldTransfers(bool hold) {
-    FetchState& s = state();
-    s.holding = hold;
-    // An idle page would otherwise sleep on the transfers that were waiting.
-    if (!hold && !s.waiting.empty()) Application::WakeBy(Time::timeAsDouble);
-}
+size_t Active() { return state().running.size() + HeldLine::size(); }
 
 void SetLocalOnly(bool on) { state().localOnly = on; }
 bool LocalOnly() { return state().localOnly; }
