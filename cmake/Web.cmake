@@ -39,7 +39,7 @@ function(zumlo_web_executable)
   set(ZUMLO_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Folder with the web build's fonts")
   target_link_options(zumlo PRIVATE
     $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sENVIRONMENT=web,worker
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=[\"_main\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"UTF8ToString\",\"FS\"]"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"

@@ -79,6 +79,23 @@
       resolve(null);
     }
   });
+  // Its files are read as soon as it opens, as [path, entry] pairs (null when they cannot be), and the game's
+  // data folder takes them over instead of reading them itself once its code runs.
+  savedFiles.read = savedFiles.ready.then((db) => new Promise((resolve) => {
+    if (!db) return resolve(null);
+    try {
+      const files = db.transaction(savedFiles.store, 'readonly').objectStore(savedFiles.store);
+      const paths = files.getAllKeys();
+      const entries = files.getAll();
+      entries.onsuccess = () => resolve(paths.result.map((p, i) => [p, entries.result[i]]));
+      entries.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    } catch (e) {
+      resolve(null);
+    }
+  }));
 
   // The game's code compiles while zumlo.js downloads and runs, not only once it has run; zumlo.js takes the
   // compiled module through Module.instantiateWasm. A server that does not call it application/wasm gets the
@@ -101,6 +118,12 @@
       });
       return {};
     },
+    // main() waits for the saved files to be read: it makes the canvas next, and IndexedDB's answers would
+    // otherwise queue behind that for tens of milliseconds.
+    preRun: [() => {
+      Module.addRunDependency('zumlo-saved-files');
+      savedFiles.read.then(() => Module.removeRunDependency('zumlo-saved-files'));
+    }],
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -194,7 +194,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     // A portrait window taller than a laptop's screen would open with its bottom (the tray) cut off.
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (opts.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         const sdl::WindowSize fit = sdl::FitWindow(opts.width, opts.height, usable.w, usable.h);
         if (fit.width != opts.width || fit.height != opts.height) {
             Log::Write("Window " + std::to_string(opts.width) + "x" + std::to_string(opts.height) + " shrunk to " +
@@ -203,8 +203,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
             opts.height = fit.height;
         }
     }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
+                         (opts.openGlWindow ? SDL_WINDOW_OPENGL : 0);
     state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                     opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+                                     opts.height, flags);
     if (!state->window) return fail("SDL could not create the window");
     SDL_SetWindowMinimumSize(state->window, 90, 160);
     state->icon = opts.icon;

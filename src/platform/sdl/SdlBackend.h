@@ -14,6 +14,12 @@ struct SdlBackendOptions {
     std::string icon;   // picture file (SVG or PNG) for the window's icon; "" = none
     std::string appId;  // the desktop entry's name, which launchers match the window to; "" = the binary's
     bool vsync = false;
+    // Shrink a window larger than the display's usable area to fit it. Off where the window is a page's
+    // canvas, whose size the page has already chosen.
+    bool fitToDisplay = true;
+    // Make the window for OpenGL from the start, where the renderer is known to be an OpenGL one: SDL would
+    // otherwise make the window a second time when the renderer opens.
+    bool openGlWindow = false;
 };
 
 // Vibration through SDL's haptic devices where one exists; otherwise nothing, and never a failure.

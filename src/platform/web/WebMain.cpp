@@ -48,9 +48,17 @@ bool OpenCanvas() {
     // Naming the driver turns SDL's batching of draw calls off unless asked for: without it every copy of a
     // texture is a WebGL draw of its own, a few hundred in the first frame.
     setenv("SDL_RENDER_BATCHING", "1", 0);
+    // SDL's renderer draws in two dimensions only: no depth buffer, which at a phone's resolution is megabytes
+    // the browser would allocate and clear with the canvas.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     SdlBackendOptions window;
     window.width = options.width;
     window.height = options.height;
+    window.fitToDisplay = false;  // the page sized the canvas to its viewport
+    window.openGlWindow = true;
     std::string error;
     auto sdl = SdlBackend::Create(window, &error);
     if (!sdl) {
@@ -120,6 +128,8 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_main_loop(&Frame, 0, 0);
+    // The first picture is drawn now rather than on the next animation frame, so that it is ready by then.
+    Frame();
     EM_ASM({
         if (Module.zumloReady) Module.zumloReady();
     });

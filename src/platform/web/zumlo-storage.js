@@ -44,25 +44,47 @@ mergeInto(LibraryManager.library, {
         }
       });
     };
+    const start = () => Module.ccall('zumlo_start', null, [], []);
     const load = () => {
       performance.mark('zumlo-idb-load');
       FS.syncfs(true, (err) => {
         performance.mark('zumlo-idb-loaded');
         if (err) console.warn('Zumlo: reading IndexedDB failed; starting with an empty data folder', err);
         Module.zumloDataDirty = false;
-        Module.ccall('zumlo_start', null, [], []);
+        start();
       });
+    };
+    // The files the page read already, as [path, entry] in the database's layout: written into the folder the
+    // way a load from the database would. Anything odd among them, and the folder is read the usual way.
+    const loadRead = (entries) => {
+      performance.mark('zumlo-idb-load');
+      try {
+        const sorted = entries.slice().sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+        for (let i = 0; i < sorted.length; ++i) {
+          const path = sorted[i][0], entry = sorted[i][1];
+          if (typeof path !== 'string' || !inside(path) || !entry) throw new Error('unexpected entry ' + path);
+          IDBFS.storeLocalEntry(path, entry, (err) => { if (err) throw err; });
+        }
+      } catch (e) {
+        console.warn('Zumlo: reading the saved files again', e);
+        return load();
+      }
+      performance.mark('zumlo-idb-loaded');
+      Module.zumloDataDirty = false;
+      start();
     };
     // The page opened this folder's database while the code downloaded (web/zumlo-page.js).
     const early = Module.zumloSavedFiles;
     if (!early || early.name !== dir) return load();
-    early.ready.then((db) => {
+    const takeOver = (db) => {
       if (db && !IDBFS.dbs[dir]) {
         if (db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) IDBFS.dbs[dir] = db;
         else db.close();
       }
-      load();
-    });
+      if (IDBFS.dbs[dir] !== db) return load();
+      early.read.then((entries) => (Array.isArray(entries) ? loadRead(entries) : load()));
+    };
+    early.ready.then(takeOver);
   },
   zumlo_sync_data: function (force) {
     if (Module.zumloSync) Module.zumloSync(force !== 0);
