@@ -67,19 +67,21 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
         return (ch(k.r) << 16) | (ch(k.g) << 8) | ch(k.b);
     };
     const bool upright = angleDegrees == 0.0f;
+    // An upright face shades by row alone, and a face of one colour not at all.
+    const bool byRow = upright || ramp.count() <= 1;
     // The ellipse's distance is an estimate, true for circles alone; the margin keeps rounding from emptying a
     // pixel that its own distance would cover.
     const bool trueDistance = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
     constexpr float kMargin = 1.0f / 64.0f;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
-        const Uint32 rowRgb = upright ? pack(ramp.At(v)) : 0;  // an upright face shades by row alone
+        const Uint32 rowRgb = byRow ? pack(ramp.At(v)) : 0;
         Uint32* row = pixels + static_cast<size_t>(j) * w;
         auto local = [&](int i) {
             const float u = static_cast<float>(i) + 0.5f - ox;
             return Vec2{u * c + v * s, -u * s + v * c};
         };
-        auto colour = [&](const Vec2& at) { return upright ? rowRgb : pack(ramp.At(at.y)); };
+        auto colour = [&](const Vec2& at) { return byRow ? rowRgb : pack(ramp.At(at.y)); };
         // Writes pixel i; true when it is fully covered. `empty` gets how many pixels on either side are surely
         // uncovered: a true distance changes by at most one from a pixel to the next.
         auto shade = [&](int i, int& empty) {
@@ -105,7 +107,10 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             std::fill(row + last - n, row + last, 0u);
             last -= 1 + n;
         }
-        for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | (upright ? rowRgb : colour(local(i)));
+        if (byRow && first + 1 < last)
+            std::fill(row + first + 1, row + last, 0xFF000000u | rowRgb);
+        else
+            for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | colour(local(i));
     }
 }
 

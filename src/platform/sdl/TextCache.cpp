@@ -67,7 +67,13 @@ public:
             const std::string path = FontPath(bold);
             f.font.reset(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
             if (!f.font) return nullptr;
+#ifdef __EMSCRIPTEN__
+            // In a browser the game is mostly on a phone, at two or three device pixels a point, where hinting
+            // changes nothing one sees and costs the first picture the auto-hinter's work on every face.
+            TTF_SetFontHinting(f.font.get(), TTF_HINTING_NONE);
+#else
             TTF_SetFontHinting(f.font.get(), TTF_HINTING_LIGHT);
+#endif
             f.size = size;
         }
         if (f.size != size) {

@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <random>
-#include <sstream>
 
 namespace zumlo::Files {
 
@@ -42,12 +41,10 @@ bool Delete(const std::string& path) {
 }
 
 std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    // Read by the block: a stream copies its buffer character by character, which the browser build felt.
+    ReadResult r = ReadCapped(path, std::numeric_limits<size_t>::max() / 2);
+    if (r.status != ReadResult::Status::Ok) return std::nullopt;
+    return std::move(r.text);
 }
 
 ReadResult ReadCapped(const std::string& path, size_t maxBytes) {
