@@ -74,7 +74,7 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
     const bool trueDistance = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
     constexpr float kMargin = 1.0f / 64.0f;
     for (int j = 0; j < h; ++j) {
-        const float v = oy - (static_cast<float>(j) + 0.5f);   // up from the centre
+        const float v = oy - (static_cast<float>(j) + 0.5f);  // up from the centre
         const Uint32 rowRgb = byRow ? pack(ramp.At(v)) : 0;
         Uint32* row = pixels + static_cast<size_t>(j) * w;
         auto local = [&](int i) {
