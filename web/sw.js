@@ -1,8 +1,8 @@
 // Keeps the game's files so that it starts without a network. Each build has its own cache; an older build's
 // cache goes when the new worker takes over.
 const CACHE = 'zumlo-@BUILD@';
-const FILES = ['./', 'index.html', 'zumlo-page.js', 'zumlo.js', 'zumlo.wasm', 'zumlo.data', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png'];
+const FILES = ['./', 'index.html', 'zumlo.js', 'zumlo.wasm', 'zumlo.data', 'manifest.webmanifest', 'icon-192.png',
+               'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   // Past the browser's HTTP cache, which may still hold the previous build's files.

@@ -4,6 +4,7 @@
   'use strict';
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
+  const showStatus = setTimeout(() => status.classList.add('shown'), 500);
   const params = new URLSearchParams(location.search);
   const args = [];
   const seed = params.get('seed');
@@ -80,10 +81,14 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     zumloReady() {
+      clearTimeout(showStatus);
       status.remove();
       resolveReady();
     },
-    zumloFailed(why) { status.textContent = 'Zumlo cannot start here: ' + why; },
+    zumloFailed(why) {
+      status.textContent = 'Zumlo cannot start here: ' + why;
+      status.classList.add('shown');
+    },
   };
 
   // The offline copy is made once the game shows its first picture: installing it downloads every file again,

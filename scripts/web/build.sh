@@ -31,9 +31,23 @@ cmake --preset web -DZUMLO_WEB_FONTS="$fonts" >/dev/null
 cmake --build --preset web -j "$JOBS"
 
 python3 scripts/web/make-icons.py "$SITE"
-cp web/index.html web/zumlo-page.js web/manifest.webmanifest "$SITE/"
+# The page with its own scripts inside it (those marked data-inline): no requests of their own, and nothing to
+# wait for before zumlo.js may run.
+python3 - web "$SITE/index.html" <<'EOF'
+import pathlib, re, sys
+web, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+def inline(m):
+    code = (web / m.group(1)).read_text()
+    if '</script' in code.lower():
+        sys.exit(m.group(1) + ' cannot go inside the page: it holds "</script"')
+    return '<script>\n' + code + '</script>'
+page = re.sub(r'<script src="([\w.-]+\.js)" data-inline></script>', inline, (web / 'index.html').read_text())
+out.write_text(page)
+EOF
+cp web/manifest.webmanifest "$SITE/"
+rm -f "$SITE/zumlo-page.js"
 # A new build gets a new offline cache, named after what it serves.
-build_id="$(cat "$SITE/zumlo.js" "$SITE/zumlo.wasm" "$SITE/zumlo.data" web/index.html web/zumlo-page.js |
+build_id="$(cat "$SITE/zumlo.js" "$SITE/zumlo.wasm" "$SITE/zumlo.data" "$SITE/index.html" |
   sha256sum | cut -c1-12)"
 sed "s/@BUILD@/$build_id/" web/sw.js >"$SITE/sw.js"
 echo "Built $SITE (build $build_id)"
