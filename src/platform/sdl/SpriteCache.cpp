@@ -73,10 +73,22 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
     // pixel that its own distance would cover.
     const bool trueDistance = shape.kind != SpriteShape::Kind::Ellipse || shape.width == shape.height;
     constexpr float kMargin = 1.0f / 64.0f;
+    // An upright panel of one colour: along its straight sides (more than half a pixel inside its top and bottom
+    // edges, where the distance depends on x alone or says "fully covered") every row is the same row, made once.
+    const bool panel = upright && ramp.count() <= 1 && shape.kind == SpriteShape::Kind::RoundedRect;
+    const float straightHalf =
+        shape.height * 0.5f - std::clamp(shape.radius, 0.0f, std::min(shape.width, shape.height) * 0.5f);
+    int madeRow = -1;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);  // up from the centre
-        const Uint32 rowRgb = byRow ? pack(ramp.At(v)) : 0;
         Uint32* row = pixels + static_cast<size_t>(j) * w;
+        const bool alike = panel && std::fabs(v) - straightHalf <= -1.0f;
+        if (alike && madeRow >= 0) {
+            std::memcpy(row, pixels + static_cast<size_t>(madeRow) * w, static_cast<size_t>(w) * sizeof(Uint32));
+            continue;
+        }
+        if (alike) madeRow = j;
+        const Uint32 rowRgb = byRow ? pack(ramp.At(v)) : 0;
         auto local = [&](int i) {
             const float u = static_cast<float>(i) + 0.5f - ox;
             return Vec2{u * c + v * s, -u * s + v * c};
