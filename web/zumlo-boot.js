@@ -61,5 +61,11 @@
   const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
     .catch(() => wasmFile().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
   compiled.catch(() => { /* reported when the game asks for it */ });
-  window.zumloBoot = { savedFiles: savedFiles, compiled: compiled };
+  // The game's resources, downloaded with the page: zumlo.js takes them through Module.getPreloadedPackage
+  // when they are here by the time it runs, or asks for them itself.
+  const boot = { savedFiles: savedFiles, compiled: compiled, data: null };
+  fetch('zumlo.data', { credentials: 'same-origin' })
+    .then((r) => (r.ok ? r.arrayBuffer() : null))
+    .then((bytes) => { boot.data = bytes; }, () => { /* zumlo.js asks again */ });
+  window.zumloBoot = boot;
 })();

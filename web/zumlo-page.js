@@ -77,6 +77,11 @@
       Module.addRunDependency('zumlo-saved-files');
       savedFiles.read.then(() => Module.removeRunDependency('zumlo-saved-files'));
     }],
+    getPreloadedPackage(name, size) {
+      const bytes = window.zumloBoot.data;
+      window.zumloBoot.data = null;
+      return bytes && bytes.byteLength === size ? bytes : null;
+    },
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
