@@ -15,4 +15,5 @@ if [ ! -f "$out/bare.js" ] || [ web/bench/bare.cpp -nt "$out/bare.js" ]; then
 fi
 cp web/bench/bare.html "$out/"
 echo "== web build (headless Chromium, 390x844 at devicePixelRatio 3)"
-node web/test/bench.js build/web "$out" "${RUNS:-5}"
+# Nine fresh page loads of each: single loads on these machines vary by a third.
+node web/test/bench.js build/web "$out" "${RUNS:-9}"

@@ -60,18 +60,26 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     sprites_.SetMaxBytes(static_cast<size_t>(std::clamp(pixels / (540.0 * 960.0), 1.0, 2.5) * (4u << 20)));
     sprites_.NewFrame();
 
-    // A backdrop that covers the whole picture makes clearing it first a second full-screen fill for nothing.
-    bool covered = false;
-    for (const DrawItem& item : frame.items) {
-        if (item.color.a <= 0.0f) continue;
+    // An opaque backdrop that covers the whole picture hides whatever was drawn before it (a screen over the
+    // game behind it), and makes clearing the picture first a full-screen fill for nothing: drawing starts at
+    // the last such backdrop.
+    auto coversPicture = [&](const DrawItem& item) {
         const float hw = std::fabs(item.width) * ppu * 0.5f, hh = std::fabs(item.height) * ppu * 0.5f;
         const float x = view.PixelX(item.x) - 0.5f, y = view.PixelY(item.y) - 0.5f;
-        covered = item.kind == DrawItem::Kind::Sprite && item.spriteName == "rect" && item.angle == 0.0f &&
-                  item.color.a >= 1.0f && x - hw <= 0 && y - hh <= 0 && x + hw >= static_cast<float>(widthPx) &&
-                  y + hh >= static_cast<float>(heightPx);
-        break;
+        return item.kind == DrawItem::Kind::Sprite && item.spriteName == "rect" && item.angle == 0.0f &&
+               item.color.a >= 1.0f && x - hw <= 0 && y - hh <= 0 && x + hw >= static_cast<float>(widthPx) &&
+               y + hh >= static_cast<float>(heightPx);
+    };
+    size_t from = frame.items.size();
+    for (size_t k = frame.items.size(); k-- > 0;) {
+        if (coversPicture(frame.items[k])) {
+            from = k;
+            break;
+        }
     }
+    const bool covered = from < frame.items.size();
     if (!covered) {
+        from = 0;
         const SDL_Color clear = ToSdl(frame.clearColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -79,7 +87,8 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawItem& item : frame.items) {
+    for (size_t k = from; k < frame.items.size(); ++k) {
+        const DrawItem& item = frame.items[k];
         if (item.color.a <= 0.0f) continue;
         sdl::Placement place;
         place.cx = view.PixelX(item.x);

@@ -1,0 +1,90 @@
+// A screen's opaque backdrop over the whole picture hides what was drawn before it: none of that is made or
+// drawn, and the picture is the one the backdrop and what follows it give. A backdrop that lets anything show
+// through, or leaves an edge uncovered, hides nothing.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlDraw.h"
+
+namespace zumlo {
+namespace {
+
+constexpr int kW = 200, kH = 300;
+
+struct Page {
+    Page() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Page() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    std::vector<Uint32> Pixels() const {
+        std::vector<Uint32> out(static_cast<size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(out.data() + static_cast<size_t>(y) * kW,
+                        static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, kW * 4);
+        return out;
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+DrawItem Sprite(const std::string& name, float x, float y, float w, float h, Color c) {
+    DrawItem item;
+    item.spriteName = name;
+    item.x = x;
+    item.y = y;
+    item.width = w;
+    item.height = h;
+    item.color = c;
+    return item;
+}
+
+DrawList Frame(std::vector<DrawItem> items) {
+    DrawList frame;
+    frame.orthographicSize = 5;  // 30 pixels a unit on this page
+    frame.items = std::move(items);
+    return frame;
+}
+
+TEST(SdlDraw, AnOpaqueBackdropOverThePictureHidesWhatCameBeforeIt) {
+    const DrawItem under = Sprite("tile", 0.5f, 0, 2, 2, Color{0.9f, 0.2f, 0.2f, 1});
+    const DrawItem over = Sprite("round", -0.5f, 1, 1.5f, 1.5f, Color{0.2f, 0.9f, 0.3f, 1});
+    struct Case {
+        const char* what;
+        DrawItem backdrop;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque, over the whole picture", Sprite("rect", 0, 0, 20, 20, Color{0.1f, 0.2f, 0.6f, 1}), true},
+        {"a little see-through", Sprite("rect", 0, 0, 20, 20, Color{0.1f, 0.2f, 0.6f, 0.9f}), false},
+        {"short of the left edge", Sprite("rect", 3.5f, 0, 6.8f, 20, Color{0.1f, 0.2f, 0.6f, 1}), false},
+        {"short of the top edge", Sprite("rect", 0, -4, 20, 9.8f, Color{0.1f, 0.2f, 0.6f, 1}), false},
+    };
+    for (const Case& c : cases) {
+        Page all, after;
+        ASSERT_TRUE(all.renderer && after.renderer);
+        SdlDraw drawAll(all.renderer), drawAfter(after.renderer);
+        drawAll.Draw(Frame({under, c.backdrop, over}), kW, kH);
+        drawAfter.Draw(Frame({c.backdrop, over}), kW, kH);
+        const bool same = all.Pixels() == after.Pixels();
+        const size_t extra = drawAll.sprites().made() - drawAfter.sprites().made();
+        if (c.hides) {
+            EXPECT_TRUE(same) << c.what;
+            EXPECT_EQ(extra, 0u) << c.what << ": the hidden tile was made";
+        } else {
+            EXPECT_FALSE(same) << c.what << ": the tile under it should show";
+            EXPECT_EQ(extra, 1u) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zumlo
