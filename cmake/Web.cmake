@@ -38,12 +38,14 @@ function(zumlo_web_executable)
   # Fonts cut to the characters the game shows (scripts/web/build.sh makes them).
   set(ZUMLO_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Folder with the web build's fonts")
   target_link_options(zumlo PRIVATE
-    $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+    $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sFORCE_FILESYSTEM=1
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=[\"_main\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"UTF8ToString\",\"FS\"]"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
     "SHELL:--preload-file ${ZUMLO_WEB_FONTS}@/fonts"
-    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/zumlo-storage.js")
-  set_property(TARGET zumlo APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/zumlo-storage.js")
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/zumlo-storage.js"
+    "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/compile-hints.js")
+  set_property(TARGET zumlo APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/zumlo-storage.js"
+                                                        "${CMAKE_SOURCE_DIR}/src/platform/web/compile-hints.js")
 endfunction()
