@@ -38,7 +38,11 @@ function(zumlo_web_executable)
   # Fonts cut to the characters the game shows (scripts/web/build.sh makes them).
   set(ZUMLO_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Folder with the web build's fonts")
   target_link_options(zumlo PRIVATE
-    $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sFORCE_FILESYSTEM=1
+    $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -lidbfs.js -sFORCE_FILESYSTEM=1
+    # The game's requests are kept in memory: the fetch library needs no database of its own, whose opening
+    # main() would wait for.
+    -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0
+    # SDL's renderer uses none of the WebGL extensions emscripten would otherwise enable one by one.
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=[\"_main\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"UTF8ToString\",\"FS\"]"

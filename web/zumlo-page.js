@@ -57,7 +57,7 @@
     },
   };
 
-  // The saved files' database and the code's compile, started by the page's first script (index.html).
+  // The saved files' database and the code's compile, started by the page's first script (zumlo-boot.js).
   const savedFiles = window.zumloBoot.savedFiles;
   const compiled = window.zumloBoot.compiled;
 

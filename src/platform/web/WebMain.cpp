@@ -50,7 +50,8 @@ bool OpenCanvas() {
     setenv("SDL_RENDER_BATCHING", "1", 0);
     // SDL's renderer draws in two dimensions only: no depth buffer, which at a phone's resolution is megabytes
     // the browser would allocate and clear with the canvas.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     }
@@ -61,6 +62,7 @@ bool OpenCanvas() {
     window.openGlWindow = true;
     std::string error;
     auto sdl = SdlBackend::Create(window, &error);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds video open from here
     if (!sdl) {
         std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
         EM_ASM(

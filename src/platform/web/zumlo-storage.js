@@ -73,7 +73,7 @@ mergeInto(LibraryManager.library, {
       Module.zumloDataDirty = false;
       start();
     };
-    // The page opened this folder's database while the code downloaded (web/index.html).
+    // The page opened this folder's database while the code downloaded (web/zumlo-boot.js).
     const early = Module.zumloSavedFiles;
     if (!early || early.name !== dir) return load();
     const takeOver = (db) => {
