@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -89,14 +91,58 @@ TEST(SpriteStrips, ALargeSpriteKeptAsAStripDrawsAsOneKeptWhole) {
         for (Page* page : {&strips, &whole}) SDL_RenderPresent(page->renderer);
         int differing = 0;
         for (int y = 0; y < kH; ++y)
-            differing += std::memcmp(static_cast<Uint8*>(strips.surface->pixels) + y * strips.surface->pitch,
-                                     static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch, kW * 4) != 0;
+            differing +=
+                std::memcmp(static_cast<Uint8*>(strips.surface->pixels) + y * strips.surface->pitch,
+                            static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch, kW * 4) != 0;
         EXPECT_EQ(differing, 0) << "rows differ";
     }
 
     sdl::SpriteCache fresh(strips.renderer);
     ASSERT_TRUE(fresh.Draw(Rect(503, 569, 50), nullptr, {250, 247, 240, 255}, 320, 360, 0));
     EXPECT_LT(fresh.bytes(), 503u * 569u * 4u / 2u) << "the panel was not kept as a strip";
+}
+
+// A flat sprite made white and tinted as it is copied comes out as one made in its colour, and one texture
+// then serves every colour of its outline. (SDL's software blitters round a tinted copy and a plain one
+// differently, by a level a layer at most; a GPU does the same sums for both.)
+TEST(SpriteTint, TintedFlatSpritesDrawAsOnesMadeInTheirColourFromOneTexture) {
+    const int kW = 640, kH = 720;
+    Page tintedPage(kW, kH), colouredPage(kW, kH);
+    ASSERT_TRUE(tintedPage.renderer && colouredPage.renderer);
+    SpriteShape circle = Rect(180, 180, 0);
+    circle.kind = SpriteShape::Kind::Ellipse;
+    struct Case {
+        const char* what;
+        SpriteShape shape;
+        float cx, cy;
+    } cases[] = {
+        {"button", circle, 320.25f, 300.5f},
+        {"panel kept as a strip, with its sides", Rect(503, 569, 50), 320, 340},
+    };
+    const SDL_Color colours[] = {{250, 190, 40, 255}, {0, 0, 0, 64}, {37, 41, 58, 230}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdl::SpriteCache tinted(tintedPage.renderer), coloured(colouredPage.renderer);
+        tinted.SetTintFlat(true);
+        for (Page* page : {&tintedPage, &colouredPage}) page->Clear();
+        float down = 0;  // whole pixels apart, as a shadow sits under its button
+        for (const SDL_Color& colour : colours) {
+            ASSERT_TRUE(tinted.Draw(c.shape, nullptr, colour, c.cx, c.cy + down, 0));
+            ASSERT_TRUE(coloured.Draw(c.shape, nullptr, colour, c.cx, c.cy + down, 0));
+            down += 14;
+        }
+        for (Page* page : {&tintedPage, &colouredPage}) SDL_RenderPresent(page->renderer);
+        int worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW * 4; ++x) {
+                const int a = static_cast<Uint8*>(tintedPage.surface->pixels)[y * tintedPage.surface->pitch + x];
+                const int b = static_cast<Uint8*>(colouredPage.surface->pixels)[y * colouredPage.surface->pitch + x];
+                worst = std::max(worst, std::abs(a - b));
+            }
+        EXPECT_LE(worst, 3) << "a channel differs by " << worst << " levels";  // a level a layer at most
+        EXPECT_EQ(tinted.made(), 1u);
+        EXPECT_EQ(coloured.made(), 3u);
+    }
 }
 
 TEST(SpriteBound, KeepsAFewFramesOfSpritesAndNeverDropsAFramesOwn) {

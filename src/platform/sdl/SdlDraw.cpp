@@ -48,7 +48,10 @@ sdl::TextAlign ToSdl(TextAlign align) {
 }  // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer), sprites_(renderer), icons_(256, 32u << 20) {}
+    : renderer_(renderer), text_(renderer), sprites_(renderer), icons_(256, 32u << 20) {
+    SDL_RendererInfo info;
+    sprites_.SetTintFlat(SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE));
+}
 
 void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);

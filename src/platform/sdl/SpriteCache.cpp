@@ -160,12 +160,15 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     AppendInt(key_, px);
     AppendInt(key_, py);
     AppendInt(key_, ramp ? 1 : 0);
-    AppendInt(key_, color.r);
-    AppendInt(key_, color.g);
-    AppendInt(key_, color.b);
+    // A tinted flat sprite is white in its texture: 255 times the tint over 255 is the tint itself.
+    const bool tinted = !ramp && tintFlat_;
+    const SDL_Color face = tinted ? SDL_Color{255, 255, 255, color.a} : color;
+    AppendInt(key_, face.r);
+    AppendInt(key_, face.g);
+    AppendInt(key_, face.b);
 
     // Kept in their colour: copying a tinted texture takes SDL's slow general blitter.
-    const Ramp flat(Rgba{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1});
+    const Ramp flat(Rgba{face.r / 255.0f, face.g / 255.0f, face.b / 255.0f, 1});
     Entry* e = cache_.Find(key_);
     if (!e)
         e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
@@ -176,6 +179,7 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
     SDL_SetTextureAlphaMod(tex, color.a);
+    if (tinted) SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     const SDL_Rect& o = e->opaque;
     if (color.a < 255 || o.w <= 0 || o.h <= 0) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -199,6 +203,7 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     const int right = e->width - o.x - o.w;
     if (SDL_Texture* sides = e->sides.get()) {
         SDL_SetTextureAlphaMod(sides, color.a);
+        if (tinted) SDL_SetTextureColorMod(sides, color.r, color.g, color.b);
         const SDL_Rect leftSrc{0, 0, o.x, o.h}, leftDst{dx, dy + o.y, o.x, o.h};
         const SDL_Rect rightSrc{o.x, 0, right, o.h}, rightDst{dx + o.x + o.w, dy + o.y, right, o.h};
         if (o.x > 0) SDL_RenderCopy(renderer_, sides, &leftSrc, &leftDst);

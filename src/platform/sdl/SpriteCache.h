@@ -47,6 +47,10 @@ public:
     void NewFrame();
     // The most the kept textures may take (sprites grow with the screen's pixels).
     void SetMaxBytes(size_t maxBytes) { bound_.SetCeiling(maxBytes); }
+    // Flat sprites made white once and tinted as they are copied, so that one texture serves every colour of
+    // an outline (a button and its shadow). For renderers that tint for nothing, as a GPU does; SDL's software
+    // renderer copies a tinted texture through its slow general blitter, so there each colour keeps its own.
+    void SetTintFlat(bool tint) { tintFlat_ = tint; }
     size_t maxBytes() const { return bound_.ceiling(); }
 
     size_t bytes() const { return cache_.cost(); }
@@ -79,6 +83,7 @@ private:
     FrameBound bound_;
     LruCache<Entry> cache_;
     size_t made_ = 0;
+    bool tintFlat_ = false;
     std::string key_;
 };
 
