@@ -34,6 +34,7 @@
 #endif
 #define SDL_SetTextureScaleMode ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_SetTextureScaleMode)
 #define SDL_SetTextureColorMod ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_SetTextureColorMod)
+#define SDL_GL_SetAttribute ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_GL_SetAttribute)
 #define SDL_SetHint ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_SetHint)
 #define SDL_RenderPresent ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_RenderPresent)
 #define SDL_RenderFillRect ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_RenderFillRect)

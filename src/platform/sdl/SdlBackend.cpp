@@ -203,6 +203,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
             opts.height = fit.height;
         }
     }
+    if (opts.openGlWindow) {
+        // SDL's renderer draws in two dimensions only: no depth or stencil buffer, which at a phone's
+        // resolution would be megabytes allocated and cleared with the window.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
                          (opts.openGlWindow ? SDL_WINDOW_OPENGL : 0);
     state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,

@@ -18,7 +18,7 @@ struct SdlBackendOptions {
     // canvas, whose size the page has already chosen.
     bool fitToDisplay = true;
     // Make the window for OpenGL from the start, where the renderer is known to be an OpenGL one: SDL would
-    // otherwise make the window a second time when the renderer opens.
+    // otherwise make the window a second time when the renderer opens. It gets no depth or stencil buffer.
     bool openGlWindow = false;
 };
 

@@ -167,7 +167,8 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     AppendInt(key_, face.g);
     AppendInt(key_, face.b);
 
-    // Kept in their colour: copying a tinted texture takes SDL's slow general blitter.
+    // Untinted, kept in their colour: SDL's software renderer copies a tinted texture through its slow general
+    // blitter.
     const Ramp flat(Rgba{face.r / 255.0f, face.g / 255.0f, face.b / 255.0f, 1});
     Entry* e = cache_.Find(key_);
     if (!e)

@@ -48,13 +48,6 @@ bool OpenCanvas() {
     // Naming the driver turns SDL's batching of draw calls off unless asked for: without it every copy of a
     // texture is a WebGL draw of its own, a few hundred in the first frame.
     setenv("SDL_RENDER_BATCHING", "1", 0);
-    // SDL's renderer draws in two dimensions only: no depth buffer, which at a phone's resolution is megabytes
-    // the browser would allocate and clear with the canvas.
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (video) {
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    }
     SdlBackendOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -62,7 +55,6 @@ bool OpenCanvas() {
     window.openGlWindow = true;
     std::string error;
     auto sdl = SdlBackend::Create(window, &error);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds video open from here
     if (!sdl) {
         std::fprintf(stderr, "zumlo: cannot draw in this page: %s\n", error.c_str());
         EM_ASM(
