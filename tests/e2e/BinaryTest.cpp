@@ -174,24 +174,36 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
 TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) {
     if (RunCommand("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
         GTEST_SKIP() << "xvfb-run or the X utilities are not installed";
-    const std::string script = File("stay.txt", "wait 30\nquit\n");
-    // Looks at the window while the game runs (the icon comes a moment after the window), then closes it.
+    const std::string script = File("stay.txt", "wait 60\nquit\n");
+    const std::string log = (dir / "data" / "zumlo.log").string();
+    // Looks at the window while the game runs (the icon comes a moment after the window), then closes it. When no
+    // such window comes, the game's status, the windows there are and the game's log go into the failure message.
     const std::string look =
         File("look.sh", Game("--script " + script) +
                             " &\n"
                             "game=$!\n"
-                            "for i in $(seq 300); do\n"
+                            "found=\n"
+                            "for i in $(seq 600); do\n"
+                            "  kill -0 $game 2> /dev/null || break\n"
                             "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
-                            "  [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon && break\n"
+                            "  if [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon; then found=1; break; fi\n"
                             "  sleep 0.1\n"
                             "done\n"
-                            "xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
-                            "kill $game\n");
+                            "if [ -n \"$found\" ]; then\n"
+                            "  xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
+                            "  kill $game\n"
+                            "else\n"
+                            "  kill $game 2> /dev/null\n"
+                            "  wait $game\n"
+                            "  echo \"no window with a title and an icon; the game ended with status $?\"\n"
+                            "  xwininfo -root -tree\n"
+                            "  cat " + log + "\n"
+                            "fi\n");
     const Result r = RunCommand(
         "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
         "xvfb-run -a -s '-screen 0 720x1280x24' sh " +
         look);
-    EXPECT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
+    ASSERT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" ZUMLO_APP_ID "\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Icon (128 x 128)"), std::string::npos) << r.output;
 }
