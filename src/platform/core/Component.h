@@ -11,6 +11,9 @@ namespace zumlo {
 class GameObject;
 class Transform;
 class Component;
+class Widget;
+class ParticleSystem;
+class BoxCollider;
 
 // Operations a component offers to delayed calls, by name.
 using InvokeMap = std::unordered_map<std::string, std::function<void(Component*)>>;
@@ -57,6 +60,12 @@ public:
 
     virtual const InvokeMap* invokables() const { return nullptr; }
     virtual std::unique_ptr<Component> clone() const = 0;
+
+    // The kinds the engine looks for in every component of the scene, every frame (drawing, ray casts): a
+    // virtual call each, where a dynamic_cast walks the class chain comparing type names.
+    virtual const Widget* asWidget() const { return nullptr; }
+    virtual const ParticleSystem* asParticleSystem() const { return nullptr; }
+    virtual BoxCollider* asBoxCollider() { return nullptr; }
 
     // Engine bookkeeping.
     virtual void claimShared(ClaimAt /*when*/) {}

@@ -12,6 +12,7 @@ public:
 
     // World-space bounds.
     void WorldBounds(Vec3& min, Vec3& max) const;
+    BoxCollider* asBoxCollider() final { return this; }
 };
 
 }  // namespace zumlo

@@ -26,7 +26,7 @@ void forEachLiveCollider(F&& f) {
     for (auto& o : scene->objects()) {
         if (o->isTemplate() || o->destroyPending()) continue;
         for (auto& c : o->components()) {
-            auto* box = dynamic_cast<BoxCollider*>(c.get());
+            BoxCollider* box = c->asBoxCollider();
             if (!box || c->destroyPending || !box->enabled()) continue;
             if (!o->activeInHierarchy()) break;
             f(box);

@@ -33,6 +33,7 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
     void Update() override;
     void AppendDrawItems(DrawList& out, int order) const;
+    const ParticleSystem* asParticleSystem() const final { return this; }
 
 private:
     struct Particle {

@@ -22,14 +22,14 @@ void collect(const GameObject* o, DrawList& out, std::vector<float>& chain) {
     bool firstWidget = true;
     for (auto& c : o->components()) {
         if (c->destroyPending) continue;
-        auto* w = dynamic_cast<const Widget*>(c.get());
+        const Widget* w = c->asWidget();
         if (w && firstWidget) {
             firstWidget = false;
             if (w->enabled()) passDown = w->color.a;
         }
         if (!c->enabled()) continue;
         if (!w) {
-            if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) p->AppendDrawItems(out, 0);
+            if (const ParticleSystem* p = c->asParticleSystem()) p->AppendDrawItems(out, 0);
             continue;
         }
         DrawItem d;

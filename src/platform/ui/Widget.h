@@ -20,6 +20,7 @@ public:
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
     float finalAlpha() const;
+    const Widget* asWidget() const final { return this; }
     // What kind of widget this is, without a type test.
     virtual const Sprite* asSprite() const { return nullptr; }
     virtual const Label* asLabel() const { return nullptr; }
