@@ -1,4 +1,9 @@
 // What a frame draws: live shown widgets in world units, back to front by depth, alpha through parents.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Renderer.h"
@@ -63,6 +68,34 @@ TEST_F(Drawing, AFullyTransparentParentHidesWhatLiesOnIt) {
     GameObject* child = scene.CreateObject("child", panel);
     child->AddComponent<Sprite>()->spriteName = "tile";
     EXPECT_TRUE(Frame().items.empty());
+}
+
+// Back to front by depth; at one depth, in the order the scene holds them (later ones are drawn over).
+TEST_F(Drawing, ItemsOfOneDepthKeepTheSceneOrder) {
+    const struct {
+        const char* name;
+        std::vector<int> depths;  // of the sprites, in scene order; each sprite is named after its place
+    } cases[] = {
+        {"already in order", {0, 0, 1, 2, 2}},
+        {"reversed", {4, 3, 2, 1, 0}},
+        {"one long cycle and ties", {3, 1, 2, 1, 3, 0, 2, 1}},
+        {"two swaps", {1, 0, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        GameObject* group = scene.CreateObject(c.name);
+        std::vector<std::pair<int, std::string>> want;
+        for (size_t i = 0; i < c.depths.size(); ++i) {
+            auto* sprite = scene.CreateObject("s", group)->AddComponent<Sprite>();
+            sprite->spriteName = "s" + std::to_string(i);
+            sprite->depth = c.depths[i];
+            want.emplace_back(c.depths[i], sprite->spriteName);
+        }
+        std::stable_sort(want.begin(), want.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<std::pair<int, std::string>> got;
+        for (const DrawItem& item : Frame().items) got.emplace_back(item.depth, item.spriteName);
+        EXPECT_EQ(got, want) << c.name;
+        group->SetActive(false);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/ui/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -67,6 +69,29 @@ void collect(const GameObject* o, DrawList& out, std::vector<float>& chain) {
     chain.pop_back();
 }
 
+// By depth, in the order collected within one depth. The items are large: the keys are sorted, and then each
+// item is moved once, along the cycles of the order.
+void SortByDepth(std::vector<DrawItem>& items) {
+    const auto shallower = [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; };
+    if (std::is_sorted(items.begin(), items.end(), shallower)) return;
+    std::vector<std::pair<int, uint32_t>> order(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = {items[i].depth, i};
+    std::sort(order.begin(), order.end());
+    constexpr uint32_t kPlaced = UINT32_MAX;
+    for (uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == kPlaced || order[start].second == start) continue;
+        DrawItem held = std::move(items[start]);
+        uint32_t to = start;
+        for (uint32_t from = order[to].second; from != start; from = order[to].second) {
+            items[to] = std::move(items[from]);
+            order[to].second = kPlaced;
+            to = from;
+        }
+        items[to] = std::move(held);
+        order[to].second = kPlaced;
+    }
+}
+
 }  // namespace
 
 void BuildDrawList(const Scene& scene, DrawList& out) {
@@ -78,8 +103,7 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     }
     for (auto& o : scene.objects())
         if (!o->transform.parent() && !o->isTemplate()) collect(o.get(), out, chain);
-    std::stable_sort(out.items.begin(), out.items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    SortByDepth(out.items);
 }
 
 bool SameFrame(const DrawList& a, const DrawList& b) {
