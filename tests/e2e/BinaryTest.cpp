@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Result = zumlo::support::CommandResult;
+using zumlo::support::kOnPrivateXServer;
 using zumlo::support::RunCommand;
 
 class Binary : public ::testing::Test {
@@ -155,15 +156,10 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
 }
 
 TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
-    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (RunCommand("command -v Xvfb").status != 0) GTEST_SKIP() << "Xvfb is not installed";
     const std::string shot = (dir / "window.png").string();
     const std::string script = File("window.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
-    // The X server's driver modules are loaded and dropped behind our back and keep what they allocated:
-    // leak reports of a sanitizer build would only speak of them.
-    const Result r = RunCommand(
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "xvfb-run -a -s '-screen 0 720x1280x24' " +
-        Game("--script " + script));
+    const Result r = RunCommand(kOnPrivateXServer + Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0;
     EXPECT_GT(Colours(shot, &w, &h), 8) << r.output;
@@ -172,8 +168,8 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
 }
 
 TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) {
-    if (RunCommand("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
-        GTEST_SKIP() << "xvfb-run or the X utilities are not installed";
+    if (RunCommand("command -v Xvfb && command -v xprop && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "Xvfb or the X utilities are not installed";
     const std::string script = File("stay.txt", "wait 60\nquit\n");
     const std::string log = (dir / "data" / "zumlo.log").string();
     // Looks at the window while the game runs (the icon comes a moment after the window), then closes it. When no
@@ -199,17 +195,14 @@ TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) 
                             "  xwininfo -root -tree\n"
                             "  cat " + log + "\n"
                             "fi\n");
-    const Result r = RunCommand(
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "xvfb-run -a -s '-screen 0 720x1280x24' sh " +
-        look);
+    const Result r = RunCommand(kOnPrivateXServer + "sh " + look);
     ASSERT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" ZUMLO_APP_ID "\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Icon (128 x 128)"), std::string::npos) << r.output;
 }
 
 TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
-    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (RunCommand("command -v Xvfb").status != 0) GTEST_SKIP() << "Xvfb is not installed";
     // A saved game: 3 and 3 at the left of the bottom row, a single 4 in the tray.
     fs::create_directories(dir / "data" / "GamePlay");
     std::ofstream(dir / "data" / "GamePlay" / "Board.txt")
@@ -227,10 +220,7 @@ TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
                                         "\n"
                                         "wait 2\ndump " +
                                         state + "\nquit\n");
-    const Result r = RunCommand(
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "xvfb-run -a -s '-screen 0 720x1280x24' " +
-        Game("--script " + script));
+    const Result r = RunCommand(kOnPrivateXServer + Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(state);
     const auto j = nlohmann::json::parse(in, nullptr, false);
@@ -266,7 +256,7 @@ bool Shows(const nlohmann::json& state, const std::string& screen) {
 }
 
 TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
-    if (RunCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (RunCommand("command -v Xvfb").status != 0) GTEST_SKIP() << "Xvfb is not installed";
     fs::create_directories(dir / "data" / "GamePlay");
     std::ofstream(dir / "data" / "GamePlay" / "Board.txt") << FullBoardSave(77);
     // A short video that always fills.
@@ -284,10 +274,7 @@ TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
                                         "\nwait 1.2\ntap Close\nwait 1\n"
                                         "dump " +
                                         at("after.json") + "\nquit\n");
-    const Result r = RunCommand(
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "xvfb-run -a -s '-screen 0 720x1280x24' " +
-        Game("--script " + script));
+    const Result r = RunCommand(kOnPrivateXServer + Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto offer = ReadJson(at("offer.json")), video = ReadJson(at("video.json")),
                later = ReadJson(at("video-later.json")), after = ReadJson(at("after.json"));

@@ -111,16 +111,14 @@ TEST_F(DataFolderBinary, ASecondInstanceOnTheSameFolderIsRefusedBeforeItTouchesA
 }
 
 TEST_F(DataFolderBinary, ASecondWindowShowsWhyInABox) {
-    if (RunCommand("command -v xvfb-run && command -v import").status != 0)
-        GTEST_SKIP() << "xvfb-run or import missing";
+    if (RunCommand("command -v Xvfb && command -v import").status != 0)
+        GTEST_SKIP() << "Xvfb or import missing";
     ASSERT_TRUE(StartFirstInstance());
     const auto before = Snapshot(data);
     const std::string box = (dir / "box.png").string(), out = (dir / "second.txt").string();
     // The box waits for a click that never comes here: look at the screen, then end the waiting instance.
-    const Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                         "xvfb-run -a -s '-screen 0 720x1280x24' sh -c '" +
-                         Game("") + " >" + out + " 2>&1 & pid=$!; sleep 2; import -window root " + box +
-                         "; kill -9 $pid; wait $pid'");
+    const Result r = RunCommand(zumlo::support::kOnPrivateXServer + "sh -c '" + Game("") + " >" + out +
+                                " 2>&1 & pid=$!; sleep 2; import -window root " + box + "; kill -9 $pid; wait $pid'");
     const std::string said = ReadFileText(out);
     EXPECT_NE(said.find("is in use by another running Zumlo"), std::string::npos) << said << r.output;
     // (The box's own process may add Xlib's farewell when the X server goes away under it.)

@@ -48,6 +48,14 @@ inline std::filesystem::path FreshTestFolder(const std::string& tag) {
     return dir;
 }
 
+// Put before a command: runs it on an X server of its own (tests/support/on-private-x.sh, safe to start many
+// at once), with no sound card. SDL is sent straight to X11, whatever session the tests run in: a window test
+// never ends up on another video driver. The X server's driver modules are loaded and dropped behind our back
+// and keep what they allocated: leak reports of a sanitizer build would only speak of them.
+inline const std::string kOnPrivateXServer =
+    "env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh " ZUMLO_SOURCE_DIR
+    "/tests/support/on-private-x.sh ";
+
 // The game binary on `dataDir`, followed by `args`. The country lookup goes to a closed local port: no run
 // reaches the outside network.
 inline std::string GameCommand(const std::filesystem::path& dataDir, const std::string& args) {
