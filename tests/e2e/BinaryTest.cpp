@@ -167,6 +167,21 @@ TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     EXPECT_EQ(h, 960);
 }
 
+// Where no display can be reached SDL would still start, on its offscreen driver: the game would play on where
+// nobody sees it. It says why instead, and ends.
+TEST_F(Binary, AWindowRunWithNoDisplaySaysSoAndEnds) {
+    // SDL's console driver can show a window through a GPU device: only a machine without one has no display.
+    if (fs::exists("/dev/dri")) GTEST_SKIP() << "this machine has a GPU device, a display of its own for SDL";
+    const fs::path runtime = dir / "runtime";  // no Wayland socket in it
+    fs::create_directories(runtime);
+    const std::string script = File("short.txt", "wait 0.2\nquit\n");
+    const Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
+                                runtime.string() + " SDL_AUDIODRIVER=dummy " + Game("--script " + script));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("zumlo: cannot open the window: there is no display to show it on"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) {
     if (RunCommand("command -v Xvfb && command -v xprop && command -v xwininfo").status != 0)
         GTEST_SKIP() << "Xvfb or the X utilities are not installed";

@@ -47,6 +47,7 @@
 #define SDL_CreateTextureFromSurface ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_CreateTextureFromSurface)
 #define SDL_CreateRGBSurfaceWithFormat ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_CreateRGBSurfaceWithFormat)
 #define SDL_getenv ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_getenv)
+#define SDL_GetCurrentVideoDriver ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_GetCurrentVideoDriver)
 #define SDL_WaitEventTimeout ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_WaitEventTimeout)
 #define SDL_WaitEvent ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_WaitEvent)
 #define SDL_UpdateTexture ZUMLO_LAZY_CALL(::zumlo::lazy::Library::Sdl, SDL_UpdateTexture)

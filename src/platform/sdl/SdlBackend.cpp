@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <thread>
 
@@ -184,6 +185,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video is not available");
     auto state = std::make_unique<State>();  // from here on it shuts video down again on failure
+    // With no display it can reach, SDL falls back on its offscreen driver, and a game nobody can see would
+    // play on. Asked for by name (SDL_VIDEODRIVER), a driver that shows nothing is used as asked.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error)
+            *error = std::string("there is no display to show it on (SDL could start only its \"") + driver +
+                     "\" video driver)";
+        return nullptr;
+    }
 
     SdlBackendOptions opts = options;
     if (opts.width <= 0 || opts.height <= 0 || opts.width > 16384 || opts.height > 16384) {
