@@ -18,8 +18,13 @@ trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# Only clients holding the cookie get in, as with xvfb-run. The server takes the cookies of its file whatever
+# display they are written for; the client's entry is written for the number once the server has said it.
+cookie=$(mcookie)
+: > "$dir/auth"
+xauth -q -f "$dir/auth" add :0 . "$cookie"
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -auth "$dir/auth" -screen 0 720x1280x24 -nolisten tcp 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
 xvfb=$!
 read -r number < "$dir/display"
 if [ -z "${number:-}" ]; then
@@ -27,4 +32,5 @@ if [ -z "${number:-}" ]; then
     cat "$dir/xvfb.log" >&2
     exit 1
 fi
-env -u XAUTHORITY DISPLAY=":$number" "$@"
+xauth -q -f "$dir/auth" add ":$number" . "$cookie"
+XAUTHORITY="$dir/auth" DISPLAY=":$number" "$@"
