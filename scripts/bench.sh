@@ -75,7 +75,8 @@ if ! command -v Xvfb > /dev/null; then
     exit 0
 fi
 display="${ZUMLO_DISPLAY:-:$(( 70 + $$ % 20 ))}"  # a display of its own: ZUMLO_DISPLAY, or one picked from the PID
-Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp > /dev/null 2>&1 &
+# -noreset: each run connects as the one before leaves, and a server resetting for the last client refuses it.
+Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp -noreset > /dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 export DISPLAY="$display"

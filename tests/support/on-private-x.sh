@@ -4,6 +4,9 @@
 # The server picks a free display number itself (-displayfd) and says it once it takes connections, so any
 # number of these can start at once. (xvfb-run -a picks the number before the server starts: runs started
 # together can end up on one display, where all but one are refused.)
+# -noreset: by default the server resets when its last client leaves, and a client that connects during the
+# reset is refused ("unable to open display"). A test that looks at the game's window with xwininfo leaves and
+# comes back while the game starts; on a loaded machine the game was sometimes the one refused.
 set -u
 dir=$(mktemp -d)
 xvfb=""
@@ -24,7 +27,7 @@ cookie=$(mcookie)
 : > "$dir/auth"
 xauth -q -f "$dir/auth" add :0 . "$cookie"
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -auth "$dir/auth" -screen 0 720x1280x24 -nolisten tcp 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -auth "$dir/auth" -screen 0 720x1280x24 -nolisten tcp -noreset 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
 xvfb=$!
 read -r number < "$dir/display"
 if [ -z "${number:-}" ]; then
