@@ -5,36 +5,16 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "SoftwarePage.h"
 #include "platform/sdl/SdlDraw.h"
 
 namespace zumlo {
 namespace {
 
 constexpr int kW = 200, kH = 300;
-
-struct Page {
-    Page() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
-    ~Page() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    std::vector<Uint32> Pixels() const {
-        std::vector<Uint32> out(static_cast<size_t>(kW) * kH);
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(out.data() + static_cast<size_t>(y) * kW,
-                        static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, kW * 4);
-        return out;
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
 
 DrawItem Sprite(const std::string& name, float x, float y, float w, float h, Color c) {
     DrawItem item;
@@ -69,7 +49,7 @@ TEST(SdlDraw, AnOpaqueBackdropOverThePictureHidesWhatCameBeforeIt) {
         {"short of the top edge", Sprite("rect", 0, -4, 20, 9.8f, Color{0.1f, 0.2f, 0.6f, 1}), false},
     };
     for (const Case& c : cases) {
-        Page all, after;
+        SoftwarePage all(kW, kH), after(kW, kH);
         ASSERT_TRUE(all.renderer && after.renderer);
         SdlDraw drawAll(all.renderer), drawAfter(after.renderer);
         drawAll.Draw(Frame({under, c.backdrop, over}), kW, kH);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "SoftwarePage.h"
 #include "platform/sdl/SpriteCache.h"
 
 namespace zumlo {
@@ -17,29 +18,7 @@ namespace {
 
 using sdl::SpriteShape;
 
-struct Page {
-    explicit Page(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
-    ~Page() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    // A backdrop with a pattern, so that a wrong blend or a missing row shows.
-    void Clear() {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 20, 90, 160, 255);
-        SDL_RenderClear(renderer);
-        for (int y = 0; y < surface->h; y += 7) {
-            SDL_SetRenderDrawColor(renderer, 200, 40, static_cast<Uint8>(y), 255);
-            SDL_RenderDrawLine(renderer, 0, y, surface->w, y);
-        }
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
+using Page = SoftwarePage;
 
 SpriteShape Rect(float w, float h, float r) {
     SpriteShape s;

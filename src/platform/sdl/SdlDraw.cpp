@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/sdl/IconGlyphs.h"
 #include "platform/sdl/ViewMapping.h"
@@ -73,16 +74,10 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
                item.color.a >= 1.0f && x - hw <= 0 && y - hh <= 0 && x + hw >= static_cast<float>(widthPx) &&
                y + hh >= static_cast<float>(heightPx);
     };
-    size_t from = frame.items.size();
-    for (size_t k = frame.items.size(); k-- > 0;) {
-        if (coversPicture(frame.items[k])) {
-            from = k;
-            break;
-        }
-    }
-    const bool covered = from < frame.items.size();
+    const auto backdrop = std::find_if(frame.items.rbegin(), frame.items.rend(), coversPicture);
+    const bool covered = backdrop != frame.items.rend();
+    const size_t from = covered ? static_cast<size_t>(std::prev(backdrop.base()) - frame.items.begin()) : 0;
     if (!covered) {
-        from = 0;
         const SDL_Color clear = ToSdl(frame.clearColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
