@@ -65,7 +65,23 @@ void Tutorial_Manager::Update() {
         HandOverBoard();
         return;
     }
+    WatchForTheSecondPair();
     if (thisUpdate) (this->*thisUpdate)();
+}
+
+void Tutorial_Manager::WatchForTheSecondPair() {
+    if (_secondPairRun == _run || !SecondPairPlaced()) return;
+    // The lesson's move is made: nothing of it may stand over the new tray, and the board opens on its own
+    // time, not on the next idle moment (a player who goes straight on would find every drop refused).
+    _secondPairRun = _run;
+    if (_arrow) _arrow->SetActive(false);
+    if (_states == States::third || _states == States::forth || _states == States::fifth) {
+        if (_textMsg) _textMsg->text = "";
+        _states = States::fifth;  // the explanations still due are dropped; "Well Done." follows
+    }
+    thisUpdate = nullptr;
+    Stop_Shape_Anim();
+    Invoke("OpenBoard", kOpenBoardDelay);
 }
 
 bool Tutorial_Manager::LeftForAnotherGame() {
@@ -111,6 +127,7 @@ const InvokeMap* Tutorial_Manager::invokables() const {
         {"setMsg5", &Tutorial_Manager::setMsg5},
         {"startUpdate", &Tutorial_Manager::startUpdate},
         {"DisableTutorial", &Tutorial_Manager::DisableTutorial},
+        {"OpenBoard", &Tutorial_Manager::OpenBoard},
     });
     return &m;
 }
@@ -247,6 +264,15 @@ void Tutorial_Manager::GetInput() {
         }
         return;
     }
+    OpenBoard();
+}
+
+void Tutorial_Manager::OpenBoard() {
+    thisUpdate = nullptr;
+    // Once per lesson, and never for a lesson already handed over or skipped.
+    if (_endRun == _run || _states == States::sixth) return;
+    // As the idle step that ends a lesson does: a lesson replayed later shows its first hint after a touch.
+    if (_timer < 10) _timer += 10;
     // Both pairs are down: the whole board is lit and open again.
     const Color c = colourOfFirstCell();
     const int n = gridLength();
@@ -260,7 +286,6 @@ void Tutorial_Manager::GetInput() {
     Invoke("setMsg5", 0.5f);
     _endRun = _run;
     Invoke("DisableTutorial", 4.5f);
-    thisUpdate = nullptr;
 }
 
 void Tutorial_Manager::Start_Shape_Anim(int _number) {
@@ -330,13 +355,14 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
         Vec3 position;
         const char* text;
     };
-    // Every message as large as the welcome; the label breaks long ones between words to fit the screen.
+    // Every message as large as the welcome, the label breaking long ones between words, but the last: it
+    // shows over a freshly dealt tray, whose tallest shapes leave it two short lines above the banner.
     static const Message messages[] = {
         {States::first, 40, {0, 30, 0}, "Welcome to \n Zumlo!"},
         {States::second, 40, {0, 30, 0}, "Great!"},
         {States::third, 40, {0, 48, 0}, "Make a row or a column add up to 10 -->"},
         {States::forth, 40, {0, 48, 0}, "Now, Try to zumlo. -->"},
-        {States::fifth, 40, {0, 30, 0}, "Well Done.\n Enjoy the game!!"},
+        {States::fifth, kLastMessageFontSize, {0, 30, 0}, "Well Done.\n Enjoy the game!!"},
     };
     if (_msgCode < 1 || _msgCode > 5) return;
     const Message& m = messages[_msgCode - 1];
@@ -370,30 +396,18 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
 }
 
 bool Tutorial_Manager::SecondPairPlaced() const {
-    GameObject* pair = _shapesObjs.size() > 1 ? _shapesObjs[1].get() : nullptr;
-    return _shapesObjs.size() > 1 && (!pair || pair->transform.childCount() == 0);
+    if (_shapesObjs.size() < 2) return false;
+    for (const auto& ref : _shapesObjs)
+        if (GameObject* pair = ref.get(); pair && pair->transform.childCount() > 0) return false;
+    return true;
 }
 
-// A player who put the second pair down during "Great!" needs no explanation of a move already made.
-void Tutorial_Manager::setMsg3() {
-    if (_states == States::third && SecondPairPlaced()) return FinishEarly();
-    SetTextMessage(3, 5);
-}
-void Tutorial_Manager::setMsg4() {
-    if (_states == States::forth && SecondPairPlaced()) return FinishEarly();
-    SetTextMessage(4, 4);
-}
+void Tutorial_Manager::setMsg3() { SetTextMessage(3, 5); }
+void Tutorial_Manager::setMsg4() { SetTextMessage(4, 4); }
 void Tutorial_Manager::setMsg5() { SetTextMessage(5, 4); }
 void Tutorial_Manager::startUpdate() {
-    // A lesson already handed over or skipped takes no more steps.
-    if (_states == States::sixth) return;
-    thisUpdate = &Tutorial_Manager::GetInput;
-}
-
-void Tutorial_Manager::FinishEarly() {
-    if (_arrow) _arrow->SetActive(false);
-    _states = States::fifth;
-    _timer = 0;
+    // A lesson already handed over, skipped or past its move takes no more steps.
+    if (_states == States::sixth || _secondPairRun == _run) return;
     thisUpdate = &Tutorial_Manager::GetInput;
 }
 

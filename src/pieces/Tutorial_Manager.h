@@ -49,6 +49,8 @@ public:
     static constexpr int kDimAlpha = 64;
     static constexpr int kTutorialRow = 2;
     static constexpr float kMessageFadeMax = 0.5f;
+    static constexpr float kOpenBoardDelay = 0.1f;  // after the second pair lands
+    static constexpr int kLastMessageFontSize = 30;
 
     Part<GameObject> _arrow;  // shown with messages 3 and 4, pointing at the second pair
 
@@ -72,6 +74,8 @@ public:
     void setMsg5();
     void startUpdate();
     void DisableTutorial();
+    // Both pairs are down: the whole board lit and open, then the closing message and the lesson's end.
+    void OpenBoard();
     // The "Skip" button: ends the lesson into a normal game at once.
     void Skip();
 
@@ -85,10 +89,11 @@ private:
     bool LeftForAnotherGame();
     void HandOverBoard();
     bool SecondPairPlaced() const;
-    void FinishEarly();
+    void WatchForTheSecondPair();
     std::vector<bool> _pairHeldTiles;  // per lesson pair: still held its tiles when last seen
     int _run = 0;
-    int _endRun = -1;  // the lesson whose delayed end was scheduled
+    int _endRun = -1;         // the lesson whose delayed end was scheduled
+    int _secondPairRun = -1;  // the lesson whose second pair was seen placed
 };
 
 }  // namespace zumlo

@@ -86,10 +86,10 @@ void BuildTutorial(SceneContext& ctx) {
     arrow->SetActive(false);
     tutorial->_arrow = arrow;
 
-    // "Skip": straight into a normal game, in the top band where the lesson has nothing to say.
+    // "Skip": straight into a normal game, in the top band between the best score and the board, clear of the HUD.
     GameObject* skip =
         AddObject(ctx.scene, root, "Skip",
-                  {v.Float(kSection, "skipX", -170, -400, 400), v.Float(kSection, "skipY", 390, -600, 600), -5});
+                  {v.Float(kSection, "skipX", -170, -400, 400), v.Float(kSection, "skipY", 318, -600, 600), -5});
     const Color skipColour = Color::From(v.Colour(kSection, "skipColour", {60, 64, 80, 255}));
     AddSprite(skip, "panel", 120, 56, skipColour, label->depth);
     AddLabel(AddObject(ctx.scene, skip, "Label", {0, 0, 0}), "Skip", 30, Color{1, 1, 1, 1}, label->depth + 1);

@@ -358,6 +358,57 @@ TEST_F(Lesson, ANormalGameStartedDuringTheLessonGetsTheWholeBoard) {
     }
 }
 
+// However soon the second pair goes down (during "Great!", either explanation, or after its hint), the board
+// opens 0.1 s after it lands, nothing of the lesson points at the new tray, and the next shape can be dropped
+// as soon as the clear has played out.
+TEST_F(Lesson, TheBoardOpensAsSoonAsTheSecondPairIsDown) {
+    struct When {
+        const char* name;
+        std::string text;  // the message up when the second pair is dropped; empty: after its hint
+    } whens[] = {{"during Great!", "Great!"},
+                 {"during the rule", "Make a row or a column add up to 10 -->"},
+                 {"during the invitation", "Now, Try to zumlo. -->"},
+                 {"after the hint", ""}};
+    for (const When& when : whens) {
+        SCOPED_TRACE(when.name);
+        runner.reset();
+        SetUp();
+        WaitForHint(0);
+        ASSERT_TRUE(r().Drag(0, 2, 0, false));
+        if (when.text.empty())
+            WaitForHint(1);
+        else
+            ASSERT_TRUE(r().WaitUntil([&] { return Text() == when.text; }, 15));
+        ASSERT_TRUE(r().Drag(1, 2, 2, false));
+        const float landed = Time::time;
+        EXPECT_FALSE(lesson()._arrow->activeInHierarchy()) << "the arrow would point at the new tray";
+        EXPECT_NE(Text(), "Make a row or a column add up to 10 -->");
+        EXPECT_NE(Text(), "Now, Try to zumlo. -->");
+        auto boardOpen = [&] {
+            for (int row = 0; row < 6; ++row)
+                for (int col = 0; col < 6; ++col) {
+                    GridElement* c = Cell(row, col);
+                    if (c->gameObject()->GetComponent<Sprite>()->color.a < 0.99f) return false;
+                    if (!c->HasChild() && !c->_collider->enabled()) return false;
+                }
+            return true;
+        };
+        EXPECT_FALSE(boardOpen());
+        ASSERT_TRUE(r().WaitUntil(boardOpen, 1));
+        EXPECT_NEAR(Time::time - landed, 0.1f, 0.03f);
+        ASSERT_EQ(TileManager::_instance->numberTileList.size(), 3u) << "a fresh deal";
+        ASSERT_TRUE(r().WaitUntil([&] { return r().InputAllowed(); }, 3)) << "the clear plays out";
+        const int before = TilesOnBoard();
+        ASSERT_TRUE(r().Drag(0, 2, 2, false));
+        r().Step();
+        EXPECT_GT(TilesOnBoard(), before) << "the first shape of the new tray is taken";
+        r().Wait(1.0f);
+        EXPECT_EQ(Text(), "Well Done.\n Enjoy the game!!");
+        r().Wait(4.5f);
+        EXPECT_FALSE(lesson().IsRunning());
+    }
+}
+
 double Luminance(const Color& c) {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
