@@ -26,6 +26,8 @@ public:
     void Reset();
     void UpdateBestScoreLabel();
     void PauseBtn();
+    // Pause was pressed while a move played out, and its screen waits for the move to settle.
+    bool PauseHeld() const { return pauseHeld_; }
 
     // The value the count-up shows at `counter` (truncated towards zero).
     static int CountUpValue(int from, int to, float counter);

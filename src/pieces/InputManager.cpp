@@ -1,13 +1,17 @@
 #include "pieces/InputManager.h"
 
 #include "game/GameManager.h"
+#include "game/HUD_Manager.h"
 #include "pieces/DropPreview.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileManager.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Tween.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Settings_Handler.h"
@@ -26,9 +30,26 @@ void HidePreview() {
 void InputManager::Reset() { canTakeInput = true; }
 
 bool InputManager::FingerMoved(Vec2f finger) const {
-    const float cell = GameManager::_instance ? GameManager::_instance->cellWidth : kDefaultCellWidth;
     const float dx = finger.x - _pressPoint.x, dy = finger.y - _pressPoint.y;
-    return dx * dx + dy * dy >= 0.25f * cell * cell;
+    return dx * dx + dy * dy > kPutBackRadius * kPutBackRadius;
+}
+
+bool InputManager::GameCovered() const {
+    return Application::takeoverActive() || ScreenCover::AnyShown(gameObject()->scene());
+}
+
+void InputManager::RefuseSelectedShape() {
+    GameObject* carried = _SelectedObj.get();
+    _SelectedObj.reset();
+    HidePreview();
+    if (!carried) return;
+    if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceError_Sound();
+    if (auto* shape = carried->GetComponent<ShapeElement>()) {
+        shape->Reset_Scale();
+        shape->GoHome(Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0});
+    } else {
+        carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
+    }
 }
 
 void InputManager::ReturnSelectedShape() {
@@ -61,6 +82,11 @@ bool PointerUnits(Vec2f& out) {
 }  // namespace
 
 void InputManager::Update() {
+    // Nothing is picked up, carried or dropped under a screen; a shape in the hand when one opens goes home.
+    if (GameCovered()) {
+        if (_SelectedObj) RefuseSelectedShape();
+        return;
+    }
     if (Input::GetMouseButtonDown(0)) {
         if (GameManager::_instance && GameManager::_instance->isGameOver) return;
         BoxCollider* picked = UICamera::lastHit();
@@ -116,7 +142,9 @@ void InputManager::Update() {
         // The lift has already carried the shape over the board: a finger that never left the spot where it
         // pressed means "put it back", not "drop it on the bottom row".
         const bool travelled = _fingerTravelled || FingerMoved(finger);
-        if (shape && canTakeInput && travelled && shape->CanPlace_shape()) {
+        // A pause asked for while a move plays out counts from its press: the move it waits for is the last.
+        const bool pauseAsked = HUD_Manager::_instance && HUD_Manager::_instance->PauseHeld();
+        if (shape && canTakeInput && !pauseAsked && travelled && shape->CanPlace_shape()) {
             canTakeInput = false;
             LightHaptic();
             if (TileManager::_instance) TileManager::_instance->RemoveShape_AfterPlaced(carried);
@@ -124,14 +152,7 @@ void InputManager::Update() {
             _SelectedObj.reset();
             return;
         }
-        if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceError_Sound();
-        if (shape) {
-            shape->Reset_Scale();
-            shape->GoHome(Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0});
-        } else {
-            carried->transform.localPosition = Vec3{_shapeInitialPos.x, _shapeInitialPos.y, 0};
-        }
-        _SelectedObj.reset();
+        RefuseSelectedShape();
     }
 }
 

@@ -29,21 +29,26 @@ public:
     Vec3 _targetPos{};
     bool canTakeInput = false;
     Vec2f _pressPoint;              // where the finger went down on the carried shape, tray units
-    bool _fingerTravelled = false;  // went half a cell or more from there during this carry
+    bool _fingerTravelled = false;  // went further than the put-back radius from there during this carry
 
     static constexpr float kNormalLift = 80.0f;
     static constexpr float kExtensiveLift = 100.0f;
     static constexpr float kExtensiveRise = 0.5f;
     static constexpr float kSmoothTime = 0.1f;
     static constexpr float kCarryDepth = -100.0f;
-    static constexpr float kDefaultCellWidth = 64.0f;
+    // A release no further than this from the press, all the carry long, puts the shape back.
+    static constexpr float kPutBackRadius = 8.0f;
 
     void Update() override;
     void Reset();
-    // At least half a cell from where it pressed: only then can a release place the shape.
+    // Further than the put-back radius from where it pressed: only then can a release place the shape.
     bool FingerMoved(Vec2f finger) const;
     // Sends a carried shape straight back to its slot, as a refused drop does but without the error sound.
     void ReturnSelectedShape();
+    // A refused drop: the error sound, and the shape slides home at its tray size.
+    void RefuseSelectedShape();
+    // A screen (or a full-screen view) stands in front of the game.
+    bool GameCovered() const;
 
     // The carrying style in force (the settings screen's; Extensive when there is none).
     static ControlType CurrentControlType();

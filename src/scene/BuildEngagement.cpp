@@ -6,6 +6,7 @@
 #include "game/GameOver_Confirm_Handler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "services/AppRater.h"
@@ -42,6 +43,7 @@ void BuildContinueOffer(SceneContext& ctx) {
     auto& v = ctx.values;
     const SceneParts p{ctx.scene, 0};
     GameObject* panel = p.Object(ctx.screens, "GameOverConfirm", GameOver_Confirm_Handler::AbovePosition);
+    panel->AddComponent<ScreenCover>();
 
     // A dimmed full-screen backdrop whose collider keeps taps off the board while the offer is up.
     GameObject* shade = p.Object(panel, "Shade", {0, -GameOver_Confirm_Handler::ShownPosition.y, 0});
@@ -100,6 +102,7 @@ void BuildRateBox(SceneContext& ctx) {
     auto& v = ctx.values;
     const SceneParts p{s, 0};
     GameObject* box = s.CreateTemplate("AndroidRateBox", ctx.templates);
+    box->AddComponent<ScreenCover>();
     // The dimmed backdrop sits on a child: a widget's alpha would fade everything below it.
     GameObject* shade = p.Object(box, "Shade", {0, 0, 0});
     p.SpriteOn(shade, "rect", kCoverWidth, kCoverHeight, Ink(v.Colour(kSection, "shadeColour", {0, 0, 0, 140})), 200);

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ParticleSystem.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
@@ -160,6 +161,7 @@ struct Builder : SceneParts {
 void BuildMainMenu(SceneContext& ctx, Builder& b) {
     const Style& st = b.style;
     GameObject* root = b.Object(ctx.screens, "MainMenu", {0, 0, 0});
+    root->AddComponent<ScreenCover>();
     const int d = kMenuDepth;
     Sprite* bg = b.Cover(root, "MainMenuBG", Color::From(kBackgroundColors[0]), d);
 
@@ -213,6 +215,7 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
 void BuildPause(SceneContext& ctx, Builder& b) {
     const Style& st = b.style;
     GameObject* root = b.Object(ctx.screens, "PauseScreen", {0, 0, -60});
+    root->AddComponent<ScreenCover>();
     const int d = kPauseDepth;
 
     // The dimming: an invisible sprite that fades what lies under it, over the themed translucent cover.
@@ -260,6 +263,7 @@ void BuildPause(SceneContext& ctx, Builder& b) {
 void BuildSettings(SceneContext& ctx, Builder& b) {
     const Style& st = b.style;
     GameObject* root = b.Object(ctx.screens, "SettingsScreen", {0, 0, -20});
+    root->AddComponent<ScreenCover>();
     const int d = kSettingsDepth;
     b.Cover(root, "SettingsBG", st.settingsBG, d);
     auto* settings = root->AddComponent<Settings_Handler>();
@@ -330,6 +334,7 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
 void BuildGameOver(SceneContext& ctx, Builder& b) {
     const Style& st = b.style;
     GameObject* root = b.Object(ctx.screens, "GameOverScreen", {0, 0, -40});
+    root->AddComponent<ScreenCover>();
     const int d = kGameOverDepth;
     Sprite* cover = b.Cover(root, "GameOverBG", Color::From(kBackgroundColors[0]), d);
     auto* screen = root->AddComponent<GameOver_Handler>();
@@ -359,6 +364,7 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
 void BuildConfirm(SceneContext& ctx, Builder& b) {
     const Style& st = b.style;
     GameObject* root = b.Object(ctx.screens, "ConfirmBox", {0, 0, -120});
+    root->AddComponent<ScreenCover>();
     const int d = kConfirmDepth;
     b.Cover(root, "ConfirmDim", st.dim, d);
     auto* box = root->AddComponent<Confirm_Handler>();

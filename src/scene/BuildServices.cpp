@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Anchor.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Widget.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParts.h"
@@ -63,6 +64,7 @@ struct Maker : SceneParts {
 // shared instance, so a copy needs no rebinding.
 GameObject* BuildConsentTemplate(SceneContext& ctx, const Maker& p) {
     GameObject* root = ctx.scene.CreateTemplate("GDPR", ctx.templates);
+    root->AddComponent<ScreenCover>();
     auto* gdpr = root->AddComponent<GDPR>();
     gdpr->GDPR_RequireCountryList = SplitCodes(ctx.values.String(kSection, "consentCountries", kConsentCountries));
 
@@ -131,6 +133,7 @@ GameObject* BuildAdViews(SceneContext& ctx, const Maker& p, float bannerY, float
     view->bannerStrip = strip;
 
     GameObject* full = p.Object(root, "AdFullScreen", {0, 0, -40});
+    full->AddComponent<ScreenCover>();
     Sprite* backdrop = p.Cover(full, "Backdrop", p.colour("adBackdrop", {18, 20, 28, 255}), kAdDepth);
     backdrop->gameObject()->AddComponent<Button>()->onClick.push_back([view] { view->AdClick(); });
     const Color text = p.colour("adText", {235, 238, 245, 255});

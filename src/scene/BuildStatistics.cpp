@@ -1,4 +1,5 @@
 // The statistics panel, opened from the settings screen's "Statistics" row.
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Widget.h"
 #include "presentation/GameStats.h"
 #include "scene/SceneBuilder.h"
@@ -18,6 +19,7 @@ void BuildStatistics(SceneContext& ctx) {
     auto* stats = holder->AddComponent<GameStats>();
 
     GameObject* panel = AddObject(s, ctx.screens, "StatisticsPanel", {0, 0, -30});
+    panel->AddComponent<ScreenCover>();
     AddCover(s, panel, "StatisticsShade", Color::From(v.Colour(kSection, "shadeColour", {0, 0, 0, 150})), kDepth);
     GameObject* cardObj = AddObject(s, panel, "Card", {0, 20, -1});
     const float w = v.Float(kSection, "cardWidth", 440, 200, 540), h = v.Float(kSection, "cardHeight", 560, 300, 900);

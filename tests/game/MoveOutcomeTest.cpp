@@ -1,10 +1,12 @@
 // What becomes of a drop when the game is decided by it, when the player pauses while it plays out, and
 // when the game is left right after it.
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/GameSupport.h"
 #include "support/SceneFixture.h"
 #include "pieces/InputManager.h"
+#include "platform/services/Analytics.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "services/Custom_IDN.h"
@@ -151,6 +153,97 @@ TEST_F(MoveOutcome, PauseAndHomeDuringAMoveKeepItsPoints) {
         r().Wait(0.5f);
         EXPECT_EQ(game().score, k.settled);
         runner.reset();
+    }
+}
+
+// Pause pressed while a clear plays out, and a shape carried meanwhile: when the held pause opens the shape goes
+// home, the release under the pause places nothing, and Home at any moment keeps every point of the move, on
+// the menu, in the file and in the resumed game, in one game with one start.
+TEST_F(MoveOutcome, AShapeCarriedIntoAHeldPauseGoesHomeAndHomeKeepsTheMove) {
+    auto starts = [] {
+        int n = 0;
+        std::ifstream in(AnalyticsLog::ProgressionFile());
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("kind", "") == "progression" && j.value("status", "") == "start") ++n;
+        }
+        return n;
+    };
+    for (const float homeAfter : {0.0f, 0.3f, 0.6f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(homeAfter);
+        runner.reset();
+        Boot();
+        SaveManager::CreateFile("GamePlay", "Board.txt",
+                                SavedGame{100,
+                                          {{0, 0, 3}, {0, 1, 3}, {2, 0, 4}, {2, 1, 5}},
+                                          {{0, {4}}, {0, {1}}, {0, {2}}}}
+                                    .ToJson());
+        const int startsBefore = starts();
+        Play();
+        ASSERT_TRUE(r().Drag(0, 0, 2, false));  // row 0: 3 + 3 + 4
+        r().Wait(0.05f);
+        ASSERT_TRUE(r().Tap("Pause"));
+        GameObject* single = r().TrayShape(1);
+        ASSERT_NE(single, nullptr);
+        const Vec3 from = r().UIPosition(single);
+        const Vec3 over = r().CellUIPosition(2, 2);
+        r().Press(from.x, from.y);
+        for (int i = 1; i <= 10; ++i) {
+            const float t = static_cast<float>(i) / 10;
+            r().Move(from.x + (over.x - from.x) * t, from.y + (over.y - 150 - from.y) * t);
+        }
+        ASSERT_TRUE(InputManager::instance->_SelectedObj) << "carried while the clear plays out";
+        ASSERT_TRUE(r().WaitUntil([&] { return PauseShown(); }, 3));
+        r().Step();
+        EXPECT_FALSE(InputManager::instance->_SelectedObj) << "the held pause sends the shape home";
+        r().Wait(1.2f);
+        r().Release(over.x, over.y - 150);
+        r().Step();
+        EXPECT_FALSE(Occupied(2, 2)) << "nothing is placed under the pause";
+        r().Wait(homeAfter);
+        ASSERT_TRUE(r().Tap("Home"));
+        r().Wait(3.0f);
+        ASSERT_TRUE(MenuShown());
+        EXPECT_FALSE(PauseShown());
+        EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "111");
+        EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 111);
+        ASSERT_TRUE(r().Tap("Play"));
+        r().Wait(0.5f);
+        EXPECT_EQ(game().score, 111);
+        EXPECT_EQ(r().DumpState()["tray"].size(), 2u);
+        EXPECT_EQ(starts() - startsBefore, 1) << "one game, one start";
+    }
+}
+
+// Whatever screen comes up over the game while a shape is carried, the shape goes home and a release under
+// the screen places nothing.
+TEST_F(MoveOutcome, NoShapeIsDroppedUnderAScreen) {
+    for (const char* screen : {"PauseScreen", "SettingsScreen", "StatisticsPanel", "ConfirmBox", "AdFullScreen"}) {
+        SCOPED_TRACE(screen);
+        runner.reset();
+        Boot();
+        Play();
+        Position(Tiles({}), {{0, {1}}, {0, {2}}, {0, {3}}}, 0);
+        r().Wait(0.5f);
+        ASSERT_TRUE(r().CarryTo(0, 3, 3).has_value());
+        r().Wait(0.3f);
+        const auto finger = r().DumpState()["preview"]["cells"];
+        ASSERT_EQ(finger.size(), 1u) << "the drop would land";
+        GameObject* cover = r().scene().Find(screen);
+        ASSERT_EQ(cover, nullptr) << "not shown yet";
+        for (auto& o : r().scene().objects())
+            if (o->name == screen && !o->isTemplate()) cover = o.get();
+        ASSERT_NE(cover, nullptr);
+        cover->SetActive(true);
+        r().Step(2);
+        EXPECT_FALSE(InputManager::instance->_SelectedObj);
+        r().Release(r().pointerX(), r().pointerY());
+        r().Step();
+        cover->SetActive(false);
+        r().Wait(0.5f);
+        EXPECT_FALSE(Occupied(3, 3));
+        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(r().DumpState()["tray"].size(), 3u);
     }
 }
 

@@ -53,8 +53,8 @@ TEST_F(GoingHomeTest, ReleasedWhereItWasPressedPutsTheShapeBackHoweverLongItWasH
         const char* name;
         float dx, dy, held;
     };
-    for (const Case& c : {Case{"held a second", 0, 0, 1.0f}, Case{"a small wobble", -12, 14, 1.0f},
-                          Case{"just under half a cell", 0, 31, 0.5f}}) {
+    for (const Case& c : {Case{"held a second", 0, 0, 1.0f}, Case{"a small wobble", -5, 6, 1.0f},
+                          Case{"at the put-back radius", 0, 8, 0.5f}}) {
         SCOPED_TRACE(c.name);
         const auto boardBefore = r().DumpState()["board"];
         const int scoreBefore = game().score;
@@ -70,6 +70,31 @@ TEST_F(GoingHomeTest, ReleasedWhereItWasPressedPutsTheShapeBackHoweverLongItWasH
         EXPECT_EQ(game().score, scoreBefore);
         EXPECT_EQ(r().TrayShape(0), shape);
         EXPECT_EQ(shape->transform.localPosition, Vec3(-140, -220, 0));
+    }
+}
+
+// Anything more than the put-back radius is a drag, however short, and lands where its preview showed.
+TEST_F(GoingHomeTest, AShortDeliberateDragIsADrop) {
+    for (const float dy : {9.0f, 31.0f}) {
+        SCOPED_TRACE(dy);
+        runner.reset();
+        Boot();
+        Play();
+        Position(Tiles({}), {{0, {1}}, {0, {2}}, {0, {3}}}, 0);
+        r().Wait(0.5f);
+        GameObject* shape = r().TrayShape(0);
+        ASSERT_NE(shape, nullptr);
+        const Vec3 slot = r().UIPosition(shape);
+        r().Press(slot.x, slot.y);
+        for (int i = 1; i <= 10; ++i) r().Move(slot.x, slot.y + dy * static_cast<float>(i) / 10);
+        r().Wait(0.5f);
+        const auto preview = r().DumpState()["preview"]["cells"];
+        ASSERT_EQ(preview.size(), 1u);
+        const int row = preview[0][0], col = preview[0][1];
+        r().Release(slot.x, slot.y + dy);
+        r().Step(2);
+        EXPECT_TRUE(Occupied(row, col)) << row << "," << col;
+        EXPECT_EQ(game().score, 1);
     }
 }
 
