@@ -60,6 +60,8 @@ void HUD_Manager::Update() {
 }
 
 void HUD_Manager::Reset() {
+    // A count-up still running would carry the label from the old score down to the new one.
+    isStartIncrement = false;
     if (GameManager::_instance) GameManager::_instance->score = 0;
     UpdateScoreLabel(0, false);
     UpdateBestScoreLabel();

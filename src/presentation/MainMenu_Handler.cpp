@@ -27,6 +27,8 @@ void MainMenu_Handler::OnEnable() {
 }
 
 void MainMenu_Handler::OnDisable() {
+    // "New best!" celebrates on the menu; it must not stand over the next game's board.
+    if (NewBestBanner::_instance) NewBestBanner::_instance->Dismiss();
     if (gdprToken_ != 0) Custom_IDN::isShowGDPRButton.Unsubscribe(gdprToken_);
     gdprToken_ = 0;
 }

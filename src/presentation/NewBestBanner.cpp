@@ -26,6 +26,11 @@ void NewBestBanner::Hide() {
     if (shows_ == 0 && _label) _label->gameObject()->SetActive(false);
 }
 
+void NewBestBanner::Dismiss() {
+    shows_ = 0;
+    if (_label) _label->gameObject()->SetActive(false);
+}
+
 bool NewBestBanner::shown() const { return _label && _label->gameObject()->activeInHierarchy(); }
 
 }  // namespace zumlo

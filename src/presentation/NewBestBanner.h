@@ -17,6 +17,8 @@ public:
 
     void Show();
     void Hide();
+    // Ends the celebration at once, however many are running: the menu it belongs to has gone.
+    void Dismiss();
     bool shown() const;
 
 private:

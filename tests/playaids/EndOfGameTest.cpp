@@ -82,5 +82,24 @@ TEST_F(EndOfGameTest, ANewBestIsCelebratedInWordsForTheCelebrationsTimeAndOnlyTh
     EXPECT_FALSE(NewBestBanner::_instance->shown());
 }
 
+// The words belong to the menu: leaving it, for a game or the settings, takes them away at once, and the
+// celebration's own end later does not take a fresh one away early.
+TEST_F(EndOfGameTest, TheNewBestWordsLeaveWithTheMenu) {
+    for (const char* button : {"Play", "Settings"}) {
+        SCOPED_TRACE(button);
+        runner.reset();
+        RunnerOptions options = support::Shortcuts();
+        options.prefs = {{"BestScore", 20}};
+        Boot(options);
+        Play();
+        LastMove(50);
+        ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 5));
+        ASSERT_TRUE(NewBestBanner::_instance->shown());
+        ASSERT_TRUE(r().Tap(button));
+        r().Step();
+        EXPECT_FALSE(NewBestBanner::_instance->shown());
+    }
+}
+
 }  // namespace
 }  // namespace zumlo::gametest

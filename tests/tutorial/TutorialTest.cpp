@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
+#include "game/HUD_Manager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
@@ -406,6 +407,26 @@ TEST_F(Lesson, TheBoardOpensAsSoonAsTheSecondPairIsDown) {
         EXPECT_EQ(Text(), "Well Done.\n Enjoy the game!!");
         r().Wait(4.5f);
         EXPECT_FALSE(lesson().IsRunning());
+    }
+}
+
+// Skip pressed while the lesson's row is clearing: a normal game at 0, and the score never counts down to it.
+TEST_F(Lesson, SkipDuringTheClearStartsAtZeroWithoutCountingDown) {
+    for (const float after : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+        SCOPED_TRACE(after);
+        runner.reset();
+        SetUp();
+        WaitForHint(0);
+        ASSERT_TRUE(r().Drag(0, 2, 0));
+        WaitForHint(1);
+        ASSERT_TRUE(r().Drag(1, 2, 2, false));
+        r().Wait(after);
+        ASSERT_TRUE(r().Tap("Skip"));
+        for (int frame = 0; frame < 150; ++frame) {
+            r().Step();
+            ASSERT_EQ(HUD_Manager::_instance->_scoreLable->text, "0") << "frame " << frame;
+        }
+        EXPECT_EQ(GameManager::_instance->score, 0);
     }
 }
 
