@@ -5,6 +5,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/GameStats.h"
+#include "presentation/SaveManager.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -17,6 +18,7 @@ protected:
     // The end-of-move check found no move: the game ends as it does in play, and the menu comes back.
     void EndAndReturnToMenu() {
         ASSERT_TRUE(r().WaitUntil([&] { return r().InputAllowed(); }, 6));
+        SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
         GameManager::_instance->GameOver();
         ASSERT_TRUE(r().WaitUntil([&] { return Shown(r().ctx().Named("MainMenu")); }, 6));
     }
@@ -70,8 +72,8 @@ TEST_F(StatisticsTest, TheAverageIsOverTheLastTwentyGames) {
     GameStats& stats = *GameStats::_instance;
     for (int score = 0; score < 25; ++score) {
         stats.StartOfGame();
-        stats.GameFinished(score);
-        stats.GameFinished(score);  // a second report of the same end counts nothing
+        stats.GameDecided(score);
+        stats.GameDecided(score);  // a second report of the same end counts nothing
     }
     EXPECT_EQ(GameStats::Read().gamesPlayed, 25);
     EXPECT_EQ(GameStats::Read().averageRecent, (5 + 24) * 20 / 2 / 20);
@@ -84,7 +86,7 @@ TEST_F(StatisticsTest, ThePanelFromTheSettingsShowsTheFiguresInTheThemesColours)
         stats.StartOfGame();
         stats.TilesPlaced(2);
         stats.LinesCleared(1, 3);
-        stats.GameFinished(score);
+        stats.GameDecided(score);
     }
     ASSERT_TRUE(r().Tap("Settings"));
     r().Wait(0.6f);
@@ -110,7 +112,7 @@ TEST_F(StatisticsTest, AValueEditedInTheStoreReadsAsItsDefault) {
     stats.StartOfGame();
     stats.TilesPlaced(9);
     stats.LinesCleared(2, 1);
-    stats.GameFinished(40);
+    stats.GameDecided(40);
     ASSERT_EQ(Stats()["tilesPlaced"], 9);
     // Written past the digest, as an edited preference file would be.
     PlayerPrefs::SetInt(GameStats::kTilesPlaced, 5000);
