@@ -123,5 +123,43 @@ TEST_F(StatisticsTest, AValueEditedInTheStoreReadsAsItsDefault) {
     EXPECT_EQ(s["linesCleared"], 2) << "untouched values keep theirs";
 }
 
+// Every way into a game: a resume brings its counters back, even over a board already played in this run;
+// a new game (a fresh deal, or a damaged file that stands for none) starts them at 0.
+TEST_F(StatisticsTest, AResumeBringsTheGamesCountersBackAndANewGameStartsThemAtZero) {
+    Boot();
+    GameStats& stats = *GameStats::_instance;
+    PlayFromMenu();
+    Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+              {3, 3, 0, 0, 0, 0}},
+             {{0, {4}}, {0, {1}}}, 0);
+    ASSERT_TRUE(r().Drag(0, 0, 2));
+    const GameStats::GameCounters played{1, 1, 1};
+    auto same = [](GameStats::GameCounters a, GameStats::GameCounters b) {
+        return a.linesCleared == b.linesCleared && a.tilesPlaced == b.tilesPlaced && a.longestChain == b.longestChain;
+    };
+    ASSERT_TRUE(same(GameStats::ReadGame(), played));
+
+    // Counted in memory past the last save, as a clear still playing out is: the resume goes by the store.
+    stats.TilesPlaced(5);
+    stats.LinesCleared(2, 4);
+    game().StartGame();
+    EXPECT_TRUE(same(stats.Current(), played));
+    EXPECT_TRUE(same(GameStats::ReadGame(), played));
+
+    // A damaged file is no game to resume.
+    Files::WriteAtomic(SaveFilePath(), "not a saved game");
+    game().StartGame();
+    EXPECT_TRUE(same(stats.Current(), {}));
+    EXPECT_TRUE(same(GameStats::ReadGame(), {}));
+
+    // Nor is a fresh deal, after counters came back from a file.
+    ASSERT_TRUE(r().Drag(0, 2, 2));
+    ASSERT_GT(GameStats::ReadGame().tilesPlaced, 0);
+    Files::Delete(SaveFilePath());
+    game().StartGame();
+    EXPECT_TRUE(same(GameStats::ReadGame(), {}));
+    EXPECT_EQ(Stats()["gamesPlayed"], 0);
+}
+
 }  // namespace
 }  // namespace zumlo::gametest
