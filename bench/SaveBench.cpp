@@ -4,6 +4,7 @@
 #include "BenchGame.h"
 #include "game/GridManager.h"
 #include "pieces/TileManager.h"
+#include "presentation/GameStats.h"
 #include "presentation/Load_Manager.h"
 
 namespace zumlo::bench {
@@ -18,6 +19,17 @@ void BM_SaveFullBoard(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(SaveText::Scramble(SaveManager::Capture().ToJson()).size());
 }
 BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The save at the end of a move that placed tiles: the board, then the game's counters that changed with it.
+void BM_SaveAfterAMove(benchmark::State& state) {
+    BenchGame game;
+    game.Load(FullBoard(), kTray, 420);
+    for (auto _ : state) {
+        GameStats::_instance->TilesPlaced(1);
+        SaveManager::SaveFile();
+    }
+}
+BENCHMARK(BM_SaveAfterAMove)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSavedFullBoard(benchmark::State& state) {
     BenchGame game;

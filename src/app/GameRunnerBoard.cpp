@@ -150,6 +150,9 @@ nlohmann::json GameRunner::DumpState() const {
     state["stats"] = {{"gamesPlayed", stats.gamesPlayed},     {"bestScore", stats.bestScore},
                       {"averageLast20", stats.averageRecent}, {"linesCleared", stats.linesCleared},
                       {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced}};
+    const GameStats::GameCounters game = GameStats::ReadGame();
+    state["stats"]["game"] = {
+        {"linesCleared", game.linesCleared}, {"tilesPlaced", game.tilesPlaced}, {"longestChain", game.longestChain}};
     state["popups"] = ClearPopups::_instance ? ClearPopups::_instance->Shown() : std::vector<std::string>{};
 
     json board = json::array();  // occupied cells

@@ -55,7 +55,7 @@ void GameManager::InitializeGame() {
 }
 
 void GameManager::StartGame() {
-    if (GameStats::_instance) GameStats::_instance->StartOfGame();
+    GameStats* stats = GameStats::_instance;
     GridManager* grid = GridManager::_instance;
     SumManager* sums = SumManager::_instance;
     HUD_Manager* hud = HUD_Manager::_instance;
@@ -70,8 +70,12 @@ void GameManager::StartGame() {
     } else if (SaveManager::isFileExist("GamePlay", "Board.txt")) {
         if (TileManager::_instance) TileManager::_instance->DeleteAllShapes();
         if (grid) grid->ResetGrid();
-        if (Load_Manager::_instance) Load_Manager::_instance->LoadGame();
+        // Before the load: its check may clear lines or decide the game.
+        if (stats) stats->ResumeGame();
+        // A damaged file has been replaced by a fresh deal.
+        if (Load_Manager::_instance && !Load_Manager::_instance->LoadGame() && stats) stats->StartOfGame();
     } else {
+        if (stats) stats->StartOfGame();
         if (grid) grid->ResetGrid();
         if (sums) sums->Reset();
         if (hud) hud->Reset();
@@ -93,6 +97,7 @@ void GameManager::GameOver() {
     const bool beaten = best < score;
     if (beaten) PrefKeys::SetBestScore(score);
     if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->isBestScore = beaten;
+    if (GameStats::_instance) GameStats::_instance->GameDecided(score);
     Invoke("GameOverDelay", 0.25f);
 }
 
@@ -103,10 +108,7 @@ void GameManager::GameOverDelay() {
     if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 }
 
-void GameManager::DealyGameOver() {
-    if (GameStats::_instance) GameStats::_instance->GameFinished(score);
-    Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite");
-}
+void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite"); }
 
 void GameManager::ContinueBtn_Click() {
     if (Custom_IDN::isRewardedVideoAvailable()) Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);

@@ -24,7 +24,17 @@ std::string RecentKey(int i) { return GameStats::kRecentPrefix + std::to_string(
 
 void GameStats::StartOfGame() {
     lines_ = tiles_ = chain_ = 0;
-    recorded_ = false;
+    SaveGame();
+    SecurePrefs::SetInt(kGameCounted, 0);
+    SecurePrefs::SetInt(kGameCountedLines, 0);
+    SecurePrefs::SetInt(kGameCountedTiles, 0);
+}
+
+void GameStats::ResumeGame() {
+    const GameCounters stored = ReadGame();
+    lines_ = stored.linesCleared;
+    tiles_ = stored.tilesPlaced;
+    chain_ = stored.longestChain;
 }
 
 void GameStats::TilesPlaced(int count) { tiles_ = Add(tiles_, std::max(count, 0)); }
@@ -34,16 +44,34 @@ void GameStats::LinesCleared(int lines, int chainStep) {
     chain_ = std::max(chain_, chainStep);
 }
 
-void GameStats::GameFinished(int finalScore) {
-    // Once per game: the final end is reached once, but a second report must not count the game twice.
-    if (recorded_) return;
-    recorded_ = true;
+void GameStats::SaveGame() {
+    SecurePrefs::SetInt(kGameLines, lines_);
+    SecurePrefs::SetInt(kGameTiles, tiles_);
+    SecurePrefs::SetInt(kGameChain, chain_);
+}
+
+void GameStats::GameDecided(int score) {
+    // No save follows the last move of a game: its counters are written here.
+    SaveGame();
     const int played = NonNegative(kGamesPlayed);
-    SecurePrefs::SetInt(RecentKey(played % kRecentGames), std::max(finalScore, 0));
-    SecurePrefs::SetInt(kGamesPlayed, Add(played, 1));
-    SecurePrefs::SetInt(kLinesCleared, Add(NonNegative(kLinesCleared), lines_));
-    SecurePrefs::SetInt(kTilesPlaced, Add(NonNegative(kTilesPlaced), tiles_));
+    // Counted before, and that entry is still the newest: a continued game brings its own entry up to date.
+    const bool counted = SecurePrefs::GetInt(kGameCounted, 0) == 1 && played > 0;
+    const int countedLines = counted ? std::min(NonNegative(kGameCountedLines), lines_) : 0;
+    const int countedTiles = counted ? std::min(NonNegative(kGameCountedTiles), tiles_) : 0;
+    SecurePrefs::SetInt(RecentKey((counted ? played - 1 : played) % kRecentGames), std::max(score, 0));
+    SecurePrefs::SetInt(kLinesCleared, Add(NonNegative(kLinesCleared), lines_ - countedLines));
+    SecurePrefs::SetInt(kTilesPlaced, Add(NonNegative(kTilesPlaced), tiles_ - countedTiles));
     SecurePrefs::SetInt(kLongestChain, std::max(NonNegative(kLongestChain), chain_));
+    SecurePrefs::SetInt(kGameCountedLines, lines_);
+    SecurePrefs::SetInt(kGameCountedTiles, tiles_);
+    if (!counted) {
+        SecurePrefs::SetInt(kGamesPlayed, Add(played, 1));
+        SecurePrefs::SetInt(kGameCounted, 1);
+    }
+}
+
+GameStats::GameCounters GameStats::ReadGame() {
+    return {NonNegative(kGameLines), NonNegative(kGameTiles), NonNegative(kGameChain)};
 }
 
 GameStats::Totals GameStats::Read() {

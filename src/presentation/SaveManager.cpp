@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/storage/Files.h"
+#include "presentation/GameStats.h"
 
 namespace zumlo {
 
@@ -74,7 +75,11 @@ SavedGame SaveManager::Capture() {
     return game;
 }
 
-void SaveManager::SaveFile() { CreateFile(kFolder, kFile, Capture().ToJson()); }
+void SaveManager::SaveFile() {
+    CreateFile(kFolder, kFile, Capture().ToJson());
+    // The running game's statistics go with the board, so a resume finds the two in step.
+    if (GameStats::_instance) GameStats::_instance->SaveGame();
+}
 
 std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string* error) {
     const std::string folder = Application::persistentDataPath + "/" + kFolder;

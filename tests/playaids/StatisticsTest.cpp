@@ -5,6 +5,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/GameStats.h"
+#include "presentation/SaveManager.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -17,6 +18,7 @@ protected:
     // The end-of-move check found no move: the game ends as it does in play, and the menu comes back.
     void EndAndReturnToMenu() {
         ASSERT_TRUE(r().WaitUntil([&] { return r().InputAllowed(); }, 6));
+        SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
         GameManager::_instance->GameOver();
         ASSERT_TRUE(r().WaitUntil([&] { return Shown(r().ctx().Named("MainMenu")); }, 6));
     }
@@ -70,8 +72,8 @@ TEST_F(StatisticsTest, TheAverageIsOverTheLastTwentyGames) {
     GameStats& stats = *GameStats::_instance;
     for (int score = 0; score < 25; ++score) {
         stats.StartOfGame();
-        stats.GameFinished(score);
-        stats.GameFinished(score);  // a second report of the same end counts nothing
+        stats.GameDecided(score);
+        stats.GameDecided(score);  // a second report of the same end counts nothing
     }
     EXPECT_EQ(GameStats::Read().gamesPlayed, 25);
     EXPECT_EQ(GameStats::Read().averageRecent, (5 + 24) * 20 / 2 / 20);
@@ -84,7 +86,7 @@ TEST_F(StatisticsTest, ThePanelFromTheSettingsShowsTheFiguresInTheThemesColours)
         stats.StartOfGame();
         stats.TilesPlaced(2);
         stats.LinesCleared(1, 3);
-        stats.GameFinished(score);
+        stats.GameDecided(score);
     }
     ASSERT_TRUE(r().Tap("Settings"));
     r().Wait(0.6f);
@@ -110,7 +112,7 @@ TEST_F(StatisticsTest, AValueEditedInTheStoreReadsAsItsDefault) {
     stats.StartOfGame();
     stats.TilesPlaced(9);
     stats.LinesCleared(2, 1);
-    stats.GameFinished(40);
+    stats.GameDecided(40);
     ASSERT_EQ(Stats()["tilesPlaced"], 9);
     // Written past the digest, as an edited preference file would be.
     PlayerPrefs::SetInt(GameStats::kTilesPlaced, 5000);
@@ -119,6 +121,44 @@ TEST_F(StatisticsTest, AValueEditedInTheStoreReadsAsItsDefault) {
     EXPECT_EQ(s["tilesPlaced"], 0);
     EXPECT_EQ(s["gamesPlayed"], 0);
     EXPECT_EQ(s["linesCleared"], 2) << "untouched values keep theirs";
+}
+
+// Every way into a game: a resume brings its counters back, even over a board already played in this run;
+// a new game (a fresh deal, or a damaged file that stands for none) starts them at 0.
+TEST_F(StatisticsTest, AResumeBringsTheGamesCountersBackAndANewGameStartsThemAtZero) {
+    Boot();
+    GameStats& stats = *GameStats::_instance;
+    PlayFromMenu();
+    Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+              {3, 3, 0, 0, 0, 0}},
+             {{0, {4}}, {0, {1}}}, 0);
+    ASSERT_TRUE(r().Drag(0, 0, 2));
+    const GameStats::GameCounters played{1, 1, 1};
+    auto same = [](GameStats::GameCounters a, GameStats::GameCounters b) {
+        return a.linesCleared == b.linesCleared && a.tilesPlaced == b.tilesPlaced && a.longestChain == b.longestChain;
+    };
+    ASSERT_TRUE(same(GameStats::ReadGame(), played));
+
+    // Counted in memory past the last save, as a clear still playing out is: the resume goes by the store.
+    stats.TilesPlaced(5);
+    stats.LinesCleared(2, 4);
+    game().StartGame();
+    EXPECT_TRUE(same(stats.Current(), played));
+    EXPECT_TRUE(same(GameStats::ReadGame(), played));
+
+    // A damaged file is no game to resume.
+    Files::WriteAtomic(SaveFilePath(), "not a saved game");
+    game().StartGame();
+    EXPECT_TRUE(same(stats.Current(), {}));
+    EXPECT_TRUE(same(GameStats::ReadGame(), {}));
+
+    // Nor is a fresh deal, after counters came back from a file.
+    ASSERT_TRUE(r().Drag(0, 2, 2));
+    ASSERT_GT(GameStats::ReadGame().tilesPlaced, 0);
+    Files::Delete(SaveFilePath());
+    game().StartGame();
+    EXPECT_TRUE(same(GameStats::ReadGame(), {}));
+    EXPECT_EQ(Stats()["gamesPlayed"], 0);
 }
 
 }  // namespace
