@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/SecurePrefs.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
@@ -23,6 +24,7 @@ std::string RecentKey(int i) { return GameStats::kRecentPrefix + std::to_string(
 }  // namespace
 
 void GameStats::StartOfGame() {
+    PlayerPrefs::Batch once;
     lines_ = tiles_ = chain_ = 0;
     SaveGame();
     SecurePrefs::SetInt(kGameCounted, 0);
@@ -45,12 +47,14 @@ void GameStats::LinesCleared(int lines, int chainStep) {
 }
 
 void GameStats::SaveGame() {
+    PlayerPrefs::Batch once;
     SecurePrefs::SetInt(kGameLines, lines_);
     SecurePrefs::SetInt(kGameTiles, tiles_);
     SecurePrefs::SetInt(kGameChain, chain_);
 }
 
 void GameStats::GameDecided(int score) {
+    PlayerPrefs::Batch once;
     // No save follows the last move of a game: its counters are written here.
     SaveGame();
     const int played = NonNegative(kGamesPlayed);

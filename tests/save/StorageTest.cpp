@@ -115,6 +115,27 @@ TEST_F(DataFolder, AFailedWriteKeepsThePreviousFile) {
     }
 }
 
+// Values set together reach the file in one write when the outermost batch ends, and not before.
+TEST_F(DataFolder, ABatchOfPreferencesIsWrittenOnceWhenItEnds) {
+    const std::string path = dir + "/Preferences.json";
+    PlayerPrefs::Open(path);
+    PlayerPrefs::SetInt("A", 1);
+    const std::string before = ReadText(path);
+    {
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("A", 2);
+        {
+            PlayerPrefs::Batch inner;
+            PlayerPrefs::SetInt("B", 3);
+        }
+        EXPECT_EQ(ReadText(path), before) << "held until the outermost batch ends";
+        EXPECT_EQ(PlayerPrefs::GetInt("A"), 2) << "reads see the new values at once";
+    }
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("B"), 3);
+}
+
 TEST_F(DataFolder, APreferenceFileThatIsNotAJsonObjectGivesEveryKeyItsDefault) {
     const std::string path = dir + "/Preferences.json";
     const std::vector<std::string> damaged = {"not json", "[1,2]", R"({"Volume":0,)", "", "\"Volume\""};

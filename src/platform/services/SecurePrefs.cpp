@@ -170,8 +170,8 @@ void SecurePrefs::SetInt(const std::string& k, int value) {
         Log::Write("secure prefs: " + k + " not stored (no key)");
         return;
     }
-    // Digest first: a crash between the writes leaves a value that reads as its default, never a stale one
-    // that passes.
+    // The value and its digest reach the file in one write: it never holds one without the other.
+    PlayerPrefs::Batch together;
     for (int i = 0; i < kDigestWords; ++i) PlayerPrefs::SetInt(WordKey(k, i), words[i]);
     PlayerPrefs::SetInt(k, value);
 }

@@ -84,8 +84,19 @@ void PlayerPrefs::OpenInMemory() {
     saving_ = true;
 }
 
+PlayerPrefs::Batch::~Batch() {
+    if (--batchDepth_ == 0 && batchPending_) {
+        batchPending_ = false;
+        save();
+    }
+}
+
 void PlayerPrefs::save() {
     if (!saving()) return;
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        return;
+    }
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : unreadValues_) doc[k] = nlohmann::json::parse(v, nullptr, false);
     for (auto& [k, v] : values_) doc[k] = v;

@@ -21,6 +21,16 @@ public:
     // Whether changes reach the file in this run.
     static bool saving() { return !path_.empty() && saving_; }
 
+    // Holds the file's writes until the outermost batch ends: values that belong together (a protected value
+    // and its digest, a move's statistics) are written once, together.
+    class Batch {
+    public:
+        Batch() { ++batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // A stored value that cannot be read as a 32-bit integer.
     struct BadValue {
         std::string key;
@@ -38,6 +48,8 @@ private:
     static inline std::map<std::string, std::string> unreadValues_;
     static inline std::string path_;
     static inline bool saving_ = true;
+    static inline int batchDepth_ = 0;
+    static inline bool batchPending_ = false;  // a write held by the open batch
 };
 
 }  // namespace zumlo
