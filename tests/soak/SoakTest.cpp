@@ -220,8 +220,10 @@ private:
                 ++stats.runOuts;
                 return Outcome::Ended;
             }
-            // Some thought first; the countdown leaves nearly three seconds.
-            StepUntil([] { return false; }, std::uniform_int_distribution<int>(0, 100)(rng_));
+            // Some thought first, while most of the countdown is still left.
+            const float secondsLeft = Bar() / GameOver_Confirm_Handler::BarSpeed;
+            StepUntil([] { return false; },
+                      std::uniform_int_distribution<int>(0, static_cast<int>(secondsLeft * 60 * 0.6f))(rng_));
             if (answer == Answer::Decline) {
                 if (!TapAt(OfferButton("Close"))) return Outcome::Stuck;
                 // The panel slides out downwards: the tap was taken.
