@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays many whole games with the seeded bot and prints games played, moves made and the score distribution.
 #   scripts/soak.sh [games, default 200] [first seed]
-# Builds an optimised test program in build/bench. Every inconsistency found is reported once by kind.
+# Builds an optimised test program in build/bench. Every inconsistency found is reported once by kind, and the
+# run fails when a path the bot walks (clears, cascades, each answer to the continue offer) was never taken.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-200}

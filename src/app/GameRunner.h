@@ -91,8 +91,8 @@ public:
     // Moves the held finger, by where `tile` actually is, until the tile lies over `target` (UI units), as a
     // person does by eye: the carrying styles lift and smooth the shape differently, this works for both.
     Vec3 SteerTo(const Ref<TileElement>& tile, Vec3 target, Vec3 finger, Steering steering = {});
-    // CarryTo, then lets go, and waits (at most 5 s) until the game takes input again unless `waitForInput`
-    // is false. False when the slot is empty.
+    // CarryTo, then lets go, and waits (at most 5 s) until the game takes input again or has ended, unless
+    // `waitForInput` is false. False when the slot is empty.
     bool Drag(int slot, int row, int col, bool waitForInput = true);
     GameObject* TrayShape(int slot) const;
     Vec3 CellUIPosition(int row, int col) const;

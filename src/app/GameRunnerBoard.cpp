@@ -120,7 +120,9 @@ bool GameRunner::Drag(int slot, int row, int col, bool waitForInput) {
     Release(finger->x, finger->y);
     if (waitForInput) {
         Step();
-        WaitUntil([&] { return InputAllowed(); }, 5.0f);
+        // A move that ends the game leaves input off; the continue offer's countdown is already running then.
+        WaitUntil([&] { return InputAllowed() || (GameManager::_instance && GameManager::_instance->isGameOver); },
+                  5.0f);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "support/GameSupport.h"
 #include "support/SceneFixture.h"
+#include "platform/device/Application.h"
 #include "platform/ui/Button.h"
 #include "presentation/NewBestBanner.h"
 #include "services/Custom_IDN.h"
@@ -56,6 +57,21 @@ TEST_F(EndOfGameTest, TheOfferSaysNoMoreMovesAndWhatContinuingCosts) {
     GameObject* bar = Panel()->FindChild("BarTrack");
     ASSERT_TRUE(reason && bar);
     EXPECT_GT(reason->transform.localPosition.y, bar->transform.localPosition.y);
+}
+
+// A bot or a play script drags the last move and then answers the offer: the drag's wait for input ends with
+// the game, while the countdown still runs.
+TEST_F(EndOfGameTest, ADragThatEndsTheGameReturnsWhileTheOfferCanStillBeTaken) {
+    Boot();
+    Play();
+    ASSERT_TRUE(VideoReady());
+    Position(AllBut({{0, 0}}, 1), {{0, {1}}}, 50);
+    ASSERT_TRUE(r().Drag(0, 0, 0));
+    EXPECT_FALSE(r().InputAllowed());
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Panel()); }, 1));
+    r().Wait(0.5f);  // slid into place
+    ASSERT_TRUE(r().Tap("Continue"));
+    EXPECT_TRUE(r().WaitUntil([] { return Application::takeoverActive(); }, 1)) << "the video plays";
 }
 
 TEST_F(EndOfGameTest, ANewBestIsCelebratedInWordsForTheCelebrationsTimeAndOnlyThen) {

@@ -1,6 +1,7 @@
 // A seeded bot plays whole games through the real input path (drags as a finger makes them) and checks, at
-// every settled move, what a player and the save file must agree on. ZUMLO_SOAK_GAMES sets how many games
-// (a few by default); ZUMLO_SOAK_SEED the first seed.
+// every settled move, what a player and the save file must agree on. It answers the continue offer every way
+// and fails when a path it walks (clears, cascades, each answer to the offer) was never taken.
+// ZUMLO_SOAK_GAMES sets how many games (a few by default); ZUMLO_SOAK_SEED the first seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,14 +18,18 @@
 
 #include "support/GameSupport.h"
 #include "app/GameRunner.h"
+#include "game/GameManager.h"
+#include "game/GameOver_Confirm_Handler.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/ShapeType.h"
 #include "platform/device/Application.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/Widget.h"
 #include "presentation/SaveManager.h"
+#include "services/AdScreen.h"
 
 namespace zumlo {
 namespace {
@@ -43,6 +48,10 @@ struct Placement {
     int lines;           // rows and columns that would sum to exactly 10
 };
 
+// The ways the bot answers a continue offer. Every four offers get all four in a random order, so even a
+// short soak answers it each way.
+enum class Answer { Continue, Decline, RunOut, CloseVideoEarly };
+
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -54,7 +63,9 @@ public:
     Bot(GameRunner& runner, uint64_t seed, int greedyShare) : r_(runner), rng_(seed), greedyShare_(greedyShare) {}
 
     struct Stats {
-        int games = 0, moves = 0, rejectedDrops = 0, continues = 0;
+        int games = 0, moves = 0, rejectedDrops = 0;
+        int clears = 0, cascades = 0;  // moves that cleared a line; those whose clear brought on another
+        int continues = 0, declines = 0, runOuts = 0, earlyVideoCloses = 0, endsWithoutOffer = 0;
         std::vector<int> scores;
     } stats;
     std::vector<std::string> failures;
@@ -160,29 +171,166 @@ private:
         return false;
     }
 
-    // After the end: sometimes take the continue offer, else let it go, and wait for the menu.
+    // After the end: answer the continue offer when there is one, and wait for the menu.
     bool FinishGame(int score) {
-        for (int guard = 0; guard < 60 * 120; ++guard) {
-            if (r_.FindButton("Continue") && std::uniform_int_distribution<int>(0, 3)(rng_) == 0) {
-                r_.Tap("Continue");
-                ++stats.continues;
-                // The video plays in front of the game; the board comes back empty with the score kept.
-                const bool back = StepUntil([&] {
-                    if (r_.FindButton("Close") && !r_.FindButton("Continue")) r_.Tap("Close");
-                    return !Application::takeoverActive() && r_.InputAllowed() && LiveBoardEmpty() && TrayCount() == 3;
-                }, 60 * 60);
-                if (!back) break;  // no reward this time: the offer or the menu follows
-                const int kept = r_.DumpState()["score"].get<int>();
-                if (kept != score) Fail("continuing changed the score from " + std::to_string(score) + " to " + std::to_string(kept));
-                return PlayOn();
+        // The offer slides in a quarter of a second after the end when a video is ready; the menu otherwise.
+        if (!StepUntil([&] { return OfferUp() || r_.FindButton("Play"); }, 60 * 5)) {
+            Fail("neither the continue offer nor the menu came after the end");
+            return false;
+        }
+        if (OfferUp()) {
+            switch (AnswerOffer(score)) {
+                case Outcome::Continued: return PlayOn();
+                case Outcome::Ended: break;
+                case Outcome::Stuck: return false;
             }
-            if (r_.FindButton("Close")) r_.Tap("Close");
-            if (r_.FindButton("Play")) break;
-            r_.Step();
+        } else {
+            ++stats.endsWithoutOffer;
         }
         ++stats.games;
         stats.scores.push_back(score);
-        return r_.FindButton("Play") != nullptr || (Fail("no main menu after the end"), false);
+        // A full-screen ad may come between games: the player closes it once it lets them.
+        if (!StepUntil(
+                [&] {
+                    if (GameObject* close = VideoClose()) TapAt(close);
+                    return r_.FindButton("Play") && !Application::takeoverActive();
+                },
+                60 * 120))
+            return Fail("no main menu after the end"), false;
+        return true;
+    }
+
+    enum class Outcome { Continued, Ended, Stuck };
+
+    Outcome AnswerOffer(int score) {
+        // A finger lands where a button is: the bot answers once the panel has slid into place.
+        if (!StepUntil([&] { return OfferInPlace(); }, 60)) {
+            Fail("the continue offer never settled in place");
+            return Outcome::Stuck;
+        }
+        const nlohmann::json board = r_.DumpState()["board"];
+        Answer answer = NextAnswer();
+        for (;;) {
+            if (answer == Answer::RunOut) {
+                if (!StepUntil([&] { return !OfferUp(); }, 60 * 5)) {
+                    Fail("the continue offer's countdown did not run out");
+                    return Outcome::Stuck;
+                }
+                if (Bar() > 0) Fail("the continue offer went with its countdown still running");
+                ++stats.runOuts;
+                return Outcome::Ended;
+            }
+            // Some thought first, while most of the countdown is still left.
+            const float secondsLeft = Bar() / GameOver_Confirm_Handler::BarSpeed;
+            StepUntil([] { return false; },
+                      std::uniform_int_distribution<int>(0, static_cast<int>(secondsLeft * 60 * 0.6f))(rng_));
+            if (answer == Answer::Decline) {
+                if (!TapAt(OfferButton("Close"))) return Outcome::Stuck;
+                // The panel slides out downwards: the tap was taken.
+                if (!StepUntil([&] { return !OfferUp() || PanelY() < GameOver_Confirm_Handler::ShownPosition.y - 1; },
+                               5)) {
+                    Fail("tapping the continue offer's close button did nothing");
+                    return Outcome::Stuck;
+                }
+                if (!StepUntil([&] { return !OfferUp(); }, 60 * 2)) {
+                    Fail("the declined continue offer stayed");
+                    return Outcome::Stuck;
+                }
+                ++stats.declines;
+                return Outcome::Ended;
+            }
+            if (!TapAt(OfferButton("Continue"))) return Outcome::Stuck;
+            if (!StepUntil([] { return Application::takeoverActive(); }, 10)) {
+                Fail("tapping Continue on the offer did not start the video");
+                return Outcome::Stuck;
+            }
+            auto& ads = ads::AdNetwork::Get();
+            if (answer == Answer::CloseVideoEarly) {
+                // Closed before its reward: the offer is back with what is left of its countdown, and the
+                // game is as it was.
+                const int watch =
+                    std::uniform_int_distribution<int>(0, static_cast<int>(ads.openAd().secondsLeft * 60 * 0.8f))(rng_);
+                StepUntil([] { return false; }, watch);
+                if (ads.openAd().rewardEarned || !TapAt(VideoClose())) {
+                    Fail("the video could not be closed before its reward");
+                    return Outcome::Stuck;
+                }
+                if (!StepUntil([] { return !Application::takeoverActive(); }, 10)) {
+                    Fail("the closed video stayed in front");
+                    return Outcome::Stuck;
+                }
+                r_.Step(2);
+                const auto s = r_.DumpState();
+                if (!OfferUp()) Fail("a video closed before its reward ended the continue offer");
+                if (s["board"] != board || s["score"].get<int>() != score)
+                    Fail("a video closed before its reward changed the game");
+                ++stats.earlyVideoCloses;
+                if (!OfferUp()) return Outcome::Stuck;
+                // No other video is ready yet: close the offer or let it run out.
+                answer = std::uniform_int_distribution<int>(0, 1)(rng_) ? Answer::Decline : Answer::RunOut;
+                continue;
+            }
+            // Watched to its reward, then closed: the board comes back empty with the score kept.
+            if (!StepUntil([&] { return ads.openAd().rewardEarned && VideoClose(); }, 60 * 60)) {
+                Fail("the video earned no reward in a minute");
+                return Outcome::Stuck;
+            }
+            TapAt(VideoClose());
+            if (!StepUntil(
+                    [&] {
+                        return !Application::takeoverActive() && r_.InputAllowed() && LiveBoardEmpty() &&
+                               TrayCount() == 3;
+                    },
+                    60 * 5)) {
+                Fail("no empty board to play on after the video's reward");
+                return Outcome::Stuck;
+            }
+            if (OfferUp()) Fail("the continue offer stayed after the video's reward");
+            const int kept = r_.DumpState()["score"].get<int>();
+            if (kept != score)
+                Fail("continuing changed the score from " + std::to_string(score) + " to " + std::to_string(kept));
+            ++stats.continues;
+            return Outcome::Continued;
+        }
+    }
+
+    Answer NextAnswer() {
+        if (answers_.empty()) {
+            answers_ = {Answer::Continue, Answer::Decline, Answer::RunOut, Answer::CloseVideoEarly};
+            std::shuffle(answers_.begin(), answers_.end(), rng_);
+        }
+        const Answer a = answers_.back();
+        answers_.pop_back();
+        return a;
+    }
+
+    static GameObject* OfferPanel() {
+        return GameOver_Confirm_Handler::_instance ? GameOver_Confirm_Handler::_instance->gameObject() : nullptr;
+    }
+    static bool OfferUp() { return OfferPanel() && OfferPanel()->activeInHierarchy(); }
+    static float PanelY() { return OfferPanel()->transform.localPosition.y; }
+    static bool OfferInPlace() {
+        return OfferUp() && OfferPanel()->transform.localPosition == GameOver_Confirm_Handler::ShownPosition;
+    }
+    static float Bar() { return GameOver_Confirm_Handler::_instance->_barSprite->fillAmount(); }
+    // The offer's own button: the video's close button has the same name.
+    GameObject* OfferButton(const std::string& name) {
+        GameObject* b = OfferUp() ? OfferPanel()->FindChild(name) : nullptr;
+        if (!b || !b->activeInHierarchy()) Fail("the continue offer has no " + name + " button");
+        return b && b->activeInHierarchy() ? b : nullptr;
+    }
+    // The full-screen ad's close button while it may be closed.
+    static GameObject* VideoClose() {
+        AdScreen* screen = AdScreen::Instance();
+        GameObject* close = screen ? screen->closeButton : nullptr;
+        return Application::takeoverActive() && close && close->activeInHierarchy() ? close : nullptr;
+    }
+    bool TapAt(GameObject* button) {
+        if (!button) return false;
+        const Vec3 at = r_.UIPosition(button);
+        r_.Press(at.x, at.y);
+        r_.Release(at.x, at.y);
+        return true;
     }
 
     int TrayCount() const {
@@ -346,8 +494,8 @@ private:
             return false;
         }
         // The clears cascade with a rescan a second later; the move has settled once input is back and no
-        // tile is on its way out.
-        StepUntil([&] { return r_.InputAllowed(); }, 60 * 10);
+        // tile is on its way out, or once it has ended the game (the offer's countdown runs from then).
+        StepUntil([&] { return r_.InputAllowed() || GameManager::_instance->isGameOver; }, 60 * 10);
         auto after = r_.DumpState();
         if (expectRejected) {
             ++stats.rejectedDrops;
@@ -357,6 +505,12 @@ private:
         } else {
             ++stats.moves;
             const bool missed = after["board"] == before["board"] && after["tray"] == before["tray"];
+            if (!missed) {
+                // One clear a wave: more than one means the rescan found another line.
+                const int waves = GridManager::_instance->_multiplier;
+                stats.clears += waves >= 1;
+                stats.cascades += waves >= 2;
+            }
             missedDrops_ = missed ? missedDrops_ + 1 : 0;
             if (missed)
                 Fail("a drop that fits was not placed (slot " + std::to_string(p.slot) + " at " + std::to_string(p.row) +
@@ -371,6 +525,7 @@ private:
     int game_ = 0, move_ = 0;
     Placement lastMove_{};
     int missedDrops_ = 0;
+    std::vector<Answer> answers_;  // the rest of the current four
 };
 
 std::string Distribution(std::vector<int> scores) {
@@ -408,10 +563,29 @@ TEST(Soak, TheBotPlaysWholeGamesAndEverySettledMoveIsConsistent) {
             break;
         }
     }
-    std::printf("soak: seed %llu, %d games played, %d moves made, %d drops that did not fit, %d continues\n"
-                "soak: scores %s\n",
-                static_cast<unsigned long long>(seed), bot.stats.games, bot.stats.moves, bot.stats.rejectedDrops,
-                bot.stats.continues, Distribution(bot.stats.scores).c_str());
+    const Bot::Stats& st = bot.stats;
+    std::printf(
+        "soak: seed %llu, %d games played, %d moves made, %d drops that did not fit\n"
+        "soak: %d moves cleared lines, %d of them cascaded\n"
+        "soak: continue offers: %d continued, %d declined, %d ran out, %d videos closed before the reward, "
+        "%d ends with no video to offer\n"
+        "soak: scores %s\n",
+        static_cast<unsigned long long>(seed), st.games, st.moves, st.rejectedDrops, st.clears, st.cascades,
+        st.continues, st.declines, st.runOuts, st.earlyVideoCloses, st.endsWithoutOffer,
+        Distribution(st.scores).c_str());
+    // Every path the bot is there to walk, walked at least once: one never taken is not soaked at all.
+    const std::pair<const char*, int> paths[] = {
+        {"a game played to its end", st.games},
+        {"a drop that does not fit", st.rejectedDrops},
+        {"a move that clears a line", st.clears},
+        {"a clear that cascades", st.cascades},
+        {"a continue through a watched video", st.continues},
+        {"a declined continue offer", st.declines},
+        {"a continue offer left to run out", st.runOuts},
+        {"a video closed before its reward", st.earlyVideoCloses},
+    };
+    for (const auto& [path, times] : paths)
+        EXPECT_GT(times, 0) << "the soak never took " << path << " in " << games << " games";
     // Each kind of inconsistency once, with how often it was seen and where first.
     std::map<std::string, std::pair<int, std::string>> kinds;
     for (const std::string& f : bot.failures) {
