@@ -54,5 +54,27 @@ TEST(LessonScript, FollowingTheHintsClearsRowTwoIntoANormalGame) {
     EXPECT_FALSE(Tutorial_Manager::_instance->IsRunning());
 }
 
+// A player who follows the last message at once: half a second after the second pair, a shape of the fresh
+// tray carried over the board shows where it would land (before, every drop was refused for up to 4.5 s).
+TEST(LessonScript, TheFreshTrayCanBeDroppedHalfASecondAfterTheLesson) {
+    RunnerOptions options = support::Shortcuts();
+    options.tutorialDone = false;
+    options.seed = 7;
+    GameRunner runner(options);
+    const std::string dump = runner.dataDir() + "/state.json";
+    const std::string source = "wait 1\ntap Play\nwait 2\ndrag 0 2 0\nwait 4\ndrag 1 2 2\nwait 0.5\ncarry 1 4 0\n"
+                               "dump " + dump + "\n";
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript(source, commands, &error)) << error;
+    RunScript(runner, commands);
+    std::ifstream in(dump);
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    ASSERT_TRUE(state.contains("preview"));
+    EXPECT_FALSE(state["preview"]["cells"].empty());
+    EXPECT_EQ(state["preview"]["cells"][0], nlohmann::json::parse("[4,0]"));
+}
+
 }  // namespace
 }  // namespace zumlo
