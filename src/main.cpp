@@ -101,16 +101,17 @@ int main(int argc, char** argv) {
 
     // A script ends the run when it ends; without one, a window plays until closed and a headless run for
     // --seconds of game time.
-    int failedWrites = 0;
+    int failedLines = 0;
     if (!script.empty()) {
-        RunScript(*game, script, &failedWrites);
+        RunScript(*game, script, &failedLines);
     } else if (opts.headless) {
         game->Wait(opts.seconds);
     } else {
         while (!game->engine().quitRequested()) game->Step();
     }
 
-    int status = failedWrites > 0 ? 1 : 0;
+    // A script that could not do every line has not checked what it meant to: the run says so by its status.
+    int status = failedLines > 0 ? 1 : 0;
     if (!opts.screenshot.empty() && !game->Screenshot(opts.screenshot)) {
         std::fprintf(stderr, "zumlo: could not write the screenshot %s\n", opts.screenshot.c_str());
         status = 1;

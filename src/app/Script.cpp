@@ -141,13 +141,10 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
     return true;
 }
 
-bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedWrites) {
-    auto warn = [](const ScriptCommand& c, const std::string& what) {
+bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedLines) {
+    auto failed = [&](const ScriptCommand& c, const std::string& what) {
         std::fprintf(stderr, "script line %d: %s\n", c.line, what.c_str());
-    };
-    auto failedWrite = [&](const ScriptCommand& c, const std::string& what) {
-        warn(c, what);
-        if (failedWrites) ++*failedWrites;
+        if (failedLines) ++*failedLines;
     };
     for (const ScriptCommand& c : commands) {
         if (runner.engine().quitRequested()) return true;
@@ -162,22 +159,23 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, i
                     runner.Release(c.x, c.y);
                 break;
             case ScriptCommand::Kind::Tap:
-                if (!runner.Tap(c.text)) warn(c, "no shown button '" + c.text + "'");
+                if (!runner.Tap(c.text)) failed(c, "no shown button '" + c.text + "'");
                 break;
             case ScriptCommand::Kind::Drag:
                 if (!runner.Drag(c.slot, c.row, c.col, !c.noWait))
-                    warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                    failed(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
             case ScriptCommand::Kind::Carry:
-                if (!runner.CarryTo(c.slot, c.row, c.col)) warn(c, "tray slot " + std::to_string(c.slot) + " is empty");
+                if (!runner.CarryTo(c.slot, c.row, c.col))
+                    failed(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
             case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
             case ScriptCommand::Kind::Screenshot:
-                if (!runner.Screenshot(c.text)) failedWrite(c, "could not write the picture " + c.text);
+                if (!runner.Screenshot(c.text)) failed(c, "could not write the picture " + c.text);
                 break;
             case ScriptCommand::Kind::Dump: {
                 std::string why;
-                if (!WriteStateDump(runner, c.text, &why)) failedWrite(c, "could not write " + c.text + ": " + why);
+                if (!WriteStateDump(runner, c.text, &why)) failed(c, "could not write " + c.text + ": " + why);
                 break;
             }
             case ScriptCommand::Kind::Quit: return true;

@@ -35,10 +35,11 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string* err
 // Reads a whole script before anything runs. On a bad line: false, and `error` names the line and why.
 bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string* error);
 
-// Plays the commands. Steps that cannot be done (a button that is not shown, an empty tray slot, a picture
-// that cannot be written) are reported on stderr with their line and the script goes on; pictures and dumps
-// that could not be written are counted in `failedWrites`. Returns true when the script asked to quit.
-bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedWrites = nullptr);
+// Plays the commands. Lines that cannot be done (a button that is not shown, an empty tray slot, a picture or
+// dump that cannot be written) are reported on stderr with their line, counted in `failedLines`, and the
+// script goes on. A drop the game refuses is its answer to the move, not a failed line. Returns true when the
+// script asked to quit.
+bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, int* failedLines = nullptr);
 
 // Writes the state dump to `path`; false with the reason when it did not reach the file whole.
 bool WriteStateDump(GameRunner& runner, const std::string& path, std::string* error);

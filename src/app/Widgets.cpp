@@ -49,22 +49,35 @@ nlohmann::json Entry(const GameObject* obj, const std::string& text, const Pixel
             {"h", std::lround(box.bottom) - top}};
 }
 
-// The text's own box, turned with the label, as the front ends draw it.
+// The text's own box, turned with the label, as the front ends draw it: a wrapping label's lines broken to fit.
 bool LabelBox(const Camera& cam, const Label& label, PixelBox* out) {
     const Transform& t = label.transform();
     const Vec3 scale = t.lossyScale();
     const float pixelsPerUnit = static_cast<float>(Screen::height) / (2.0f * cam.orthographicSize);
     const float fontPx = static_cast<float>(label.fontSize) * std::fabs(scale.y) * pixelsPerUnit;
+    const float boxPx = std::fabs(label.width * scale.x) * pixelsPerUnit;
     float w = 0, h = 0;
-    if (!sdl::MeasureText(label.text, fontPx, label.bold, &w, &h) || w <= 0 || h <= 0) return false;
+    float inkShift = 0;  // from the drawn picture's centre to its letters' centre, pixels
+    float inkW = 0;
+    if (label.wrap && boxPx > 0) {
+        sdl::WrappedText text;
+        if (!sdl::MeasureWrappedText(label.text, fontPx, label.bold, boxPx, &text)) return false;
+        w = text.width;
+        h = text.height;
+        inkW = text.inkWidth;
+        inkShift = text.inkLeft + text.inkWidth * 0.5f - text.width * 0.5f;
+    } else {
+        if (!sdl::MeasureText(label.text, fontPx, label.bold, &w, &h)) return false;
+        inkW = w;
+    }
+    if (w <= 0 || h <= 0 || inkW <= 0) return false;
     const Vec3 centre = cam.WorldToScreenPoint(t.position());
     const float angle = t.worldAngleZ() * 3.14159265f / 180.0f;
     const float c = std::cos(angle), s = std::sin(angle);
-    float shift = 0;  // along the label's own x axis, pixels
-    if (label.align != TextAlign::Center) {
-        const float boxPx = std::fabs(label.width * scale.x) * pixelsPerUnit;
-        shift = label.align == TextAlign::Left ? (w - boxPx) * 0.5f : (boxPx - w) * 0.5f;
-    }
+    float shift = inkShift;  // along the label's own x axis, pixels
+    if (label.align != TextAlign::Center)
+        shift += label.align == TextAlign::Left ? (w - boxPx) * 0.5f : (boxPx - w) * 0.5f;
+    w = inkW;
     const float cx = centre.x + shift * c, cy = static_cast<float>(Screen::height) - (centre.y + shift * s);
     const float halfW = (std::fabs(w * c) + std::fabs(h * s)) * 0.5f;
     const float halfH = (std::fabs(w * s) + std::fabs(h * c)) * 0.5f;

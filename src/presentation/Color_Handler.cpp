@@ -10,7 +10,6 @@
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PrefKeys.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "services/Custom_IDN.h"
 
@@ -95,15 +94,7 @@ void Color_Handler::SetGridColors(int _number) {
 
     if (_scoreLabel) _scoreLabel->color = Color::From(tile);
 
-    if (_HeartBG) {
-        _HeartBG->color = Color::From(grid);
-        // One colour for every state, so the heart does not change when touched.
-        if (auto* button = _HeartBG->gameObject()->GetComponent<Button>()) {
-            button->normalColor = Color::From(grid);
-            button->pressedColor = Color::From(grid);
-            button->hoverColor = Color::From(grid);
-        }
-    }
+    if (_HeartBG) _HeartBG->color = Color::From(grid);
     if (_HeartBorder) _HeartBorder->color = Color::From(tile);
 
     for (Sprite* backing : _hudBackings)
@@ -113,15 +104,8 @@ void Color_Handler::SetGridColors(int _number) {
         for (GameObject* border : {facade->BorderBannerTemplate, facade->BorderBannerObj.get()})
             if (auto* sprite = border ? border->GetComponent<Sprite>() : nullptr) sprite->color = Color::From(grid);
     }
-    for (Widget* ink : _hudInk) {
-        if (!ink) continue;
-        ink->color = Color::From(tile);
-        if (auto* button = ink->gameObject()->GetComponent<Button>()) {
-            button->normalColor = button->hoverColor = Color::From(tile);
-            const Color t = Color::From(tile);
-            button->pressedColor = {t.r * 0.8f, t.g * 0.8f, t.b * 0.8f, t.a};
-        }
-    }
+    for (Widget* ink : _hudInk)
+        if (ink) ink->color = Color::From(tile);
 }
 
 void Color_Handler::SetTemplateColors(int _number) {

@@ -111,6 +111,7 @@ void BuildBoard(SceneContext& ctx) {
     auto* pauseCollider = pause->AddComponent<BoxCollider>();
     pauseCollider->size = {88, 88, 10};
     auto* pauseButton = pause->AddComponent<Button>();
+    pauseButton->pressedShade = 0.8f;
     pauseButton->onClick.push_back([] {
         if (HUD_Manager::_instance) HUD_Manager::_instance->PauseBtn();
     });

@@ -204,6 +204,7 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     b.SpriteObject(root, "RateRing", "round", {132, -318, -1}, 116, 116, st.ring, d + 3);
     GameObject* rate = b.ButtonObject(root, "Rate", {132, -318, 0}, "round", 104, 104, Color::From(kGridColors[0]),
                                       Color::From(kGridColors[0]), d + 4, [menu] { menu->RateBtn(); });
+    rate->GetComponent<Button>()->tint = false;  // the heart keeps its look when touched
     Sprite* heart = b.SpriteObject(rate, "Heart", "heart", {0, 0, 0}, 54, 54, Color::From(kTileColors[0]), d + 5);
 
     ctx.named["MainMenu"] = root;

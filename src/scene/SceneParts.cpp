@@ -36,9 +36,8 @@ Label* AddLabel(GameObject* obj, const std::string& text, int fontSize, Color co
 Button* MakeTappable(GameObject* obj, float colliderWidth, float colliderHeight, Color normal, Color pressed,
                      std::function<void()> onClick) {
     obj->AddComponent<BoxCollider>()->size = {colliderWidth, colliderHeight, 10};
+    if (auto* sprite = obj->GetComponent<Sprite>()) sprite->color = normal;
     auto* b = obj->AddComponent<Button>();
-    b->normalColor = normal;
-    b->hoverColor = normal;
     b->pressedColor = pressed;
     if (onClick) b->onClick.push_back(std::move(onClick));
     return b;

@@ -21,7 +21,8 @@ inline constexpr float kCoverWidth = 4000, kCoverHeight = 2400;
 GameObject* AddObject(Scene& scene, GameObject* parent, const std::string& name, Vec3 localPosition);
 Sprite* AddSprite(GameObject* obj, const std::string& spriteName, float width, float height, Color colour, int depth);
 Label* AddLabel(GameObject* obj, const std::string& text, int fontSize, Color colour, int depth, bool bold = true);
-// Makes `obj` tappable: a collider of the given size and a button that tints its sprite.
+// Makes `obj` tappable: a collider of the given size and a button; its sprite rests in `normal` and shows
+// `pressed` while held.
 Button* MakeTappable(GameObject* obj, float colliderWidth, float colliderHeight, Color normal, Color pressed,
                      std::function<void()> onClick);
 // A full-screen sprite that swallows every touch under it.

@@ -155,6 +155,39 @@ TEST_F(Binary, HeadlessScriptPlaysAMoveAndLeavesASaveAndAPicture) {
     EXPECT_EQ(j["cells"].size(), 36u);
 }
 
+// A line that cannot be done is named and the rest of the script still plays; the run then ends with status 1,
+// so that a scripted check cannot pass by accident. A drop the game refuses is the game's answer, not a failure.
+TEST_F(Binary, AScriptLineThatCannotBeDoneEndsTheFinishedRunWithStatus1) {
+    struct Case {
+        const char* what;
+        std::string lines;
+        int status;
+        std::string message;  // "" = nothing on the console
+    };
+    const Case cases[] = {
+        {"every line done", "drag 0 0 0\n", 0, ""},
+        {"a drop the game refuses", "drag 0 0 0\ndrag 1 0 0\n", 0, ""},
+        {"a button that is not shown", "tap Nowhere\n", 1, "script line 5: no shown button 'Nowhere'"},
+        {"a drag from an empty slot", "drag 0 0 0\ndrag 0 3 3\n", 1, "script line 6: tray slot 0 is empty"},
+        {"a carry from an empty slot", "drag 0 0 0\ncarry 0 3 3\nrelease\n", 1, "script line 6: tray slot 0 is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path state = dir / "state.json";
+        fs::remove(state);
+        fs::remove_all(dir / "data");
+        const std::string script = File("lines.txt", "pref Tutorial 1\npref GDPR_Consent 2\nwait 1\ntap Play\n" +
+                                                         c.lines + "wait 1\ndump " + state.string() + "\n");
+        const Result r = RunCommand(Game("--headless --seed 3 --script " + script));
+        EXPECT_EQ(r.status, c.status) << r.output;
+        if (c.message.empty())
+            EXPECT_EQ(r.output, "");
+        else
+            EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::exists(state)) << "the lines after the failed one were played";
+    }
+}
+
 TEST_F(Binary, WindowUnderXvfbShowsTheGame) {
     if (RunCommand("command -v Xvfb").status != 0) GTEST_SKIP() << "Xvfb is not installed";
     const std::string shot = (dir / "window.png").string();

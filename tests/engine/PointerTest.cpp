@@ -1,4 +1,6 @@
 // The pointer as the game sees it frame by frame, and button clicks through the UI layer.
+#include <optional>
+
 #include "EngineFixture.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -194,6 +196,42 @@ TEST_F(Buttons, TheLastHitIsTheColliderUnderThePressAndThePressedTintIsUndone) {
     Pointer(Type::Down, -200, 300);
     Step();
     EXPECT_EQ(UICamera::lastHit(), nullptr);
+}
+
+// The sprite's own colour is what a button rests in, whoever set it and whenever.
+TEST_F(Buttons, APressShadesTheSpritesOwnColourAndTheReleaseGivesItBack) {
+    struct Case {
+        const char* what;
+        std::optional<Color> pressedColor;
+        std::optional<Color> recolourWhileHeld;
+        Color whileHeld, afterwards;
+    };
+    const Color rest{0.2f, 0.6f, 0.4f, 0.5f}, theme{0.9f, 0.1f, 0.3f, 0.5f};
+    const Case cases[] = {
+        {"a pressed colour given", Color{0.1f, 0.1f, 0.1f, 1}, std::nullopt, {0.1f, 0.1f, 0.1f, 0.5f}, rest},
+        {"no pressed colour: the rest darkened", std::nullopt, std::nullopt, {0.2f * 0.85f, 0.6f * 0.85f, 0.4f * 0.85f, 0.5f},
+         rest},
+        {"a theme recolours it while held", std::nullopt, theme, theme, theme},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Button* b = MakeButton(c.what, 0, 0);
+        b->pressedColor = c.pressedColor;
+        auto* sprite = b->gameObject()->GetComponent<Sprite>();
+        sprite->color = rest;  // given after the button was made, as the builders and themes do
+        for (int round = 0; round < 2; ++round) {
+            Pointer(Type::Down, 0, 0);
+            Step();
+            if (c.recolourWhileHeld) sprite->color = *c.recolourWhileHeld;
+            EXPECT_EQ(sprite->color, c.whileHeld);
+            Pointer(Type::Up, round == 0 ? 300 : 0, round == 0 ? 300 : 0);  // slid off, then a click
+            Step();
+            EXPECT_EQ(sprite->color, c.afterwards) << "round " << round;
+            sprite->color = rest;
+        }
+        Destroy(b->gameObject());
+        Step();
+    }
 }
 
 TEST_F(Buttons, AHandlerMayDestroyItsOwnButton) {

@@ -1,6 +1,7 @@
 // The game's pictures stay as they were: a table of frames (menu, play, a clear in mid-flight, pause, settings,
-// every theme, a tall phone and a desktop window) kept as text beside the pictures the drawing code made of them,
-// drawn again now and compared pixel by pixel. Edges may differ a little (anti-aliasing), nothing else.
+// every theme, a tall phone, a desktop window, the continue offer after a closed video and the rating box) kept as text
+// beside the pictures the drawing code made of them, drawn again now and compared pixel by pixel. Edges may differ a
+// little (anti-aliasing), nothing else.
 //
 // To make the table again after a change that is meant to alter the pictures:
 //   ZUMLO_CAPTURE_PICTURES=tests/frontend/pictures build/debug/zumlo_tests_frontend --gtest_filter='PictureTable.*'
@@ -19,16 +20,20 @@
 #include "FrameFile.h"
 #include "PictureFixture.h"
 #include "app/GameRunner.h"
+#include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "game/SumManager.h"
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/services/AdNetwork.h"
 #include "presentation/Load_Manager.h"
 #include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
 #include "presentation/SavedGame.h"
+#include "services/AppRater.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo {
 namespace {
@@ -80,11 +85,17 @@ void StartPosition(GameRunner& r) {
     r.Wait(1.0f);
 }
 
+// Rewarded videos but no banner, so that the continue offer is made and nothing covers it.
+void VideosOnly(GameRunner& r) { std::ofstream(r.dataDir() + "/remote_settings.json") << R"({"IsBanner": false})"; }
+
 DrawList Capture(const std::string& name, int w, int h) {
     int theme = 0;
     if (name.rfind("theme", 0) == 0) theme = std::stoi(name.substr(5));
     GameRunner r(Options(theme, w, h));
-    NoAds(r);
+    if (name == "offeraftervideo")
+        VideosOnly(r);
+    else
+        NoAds(r);
     if (name == "menu") {
         r.Wait(1.5f);
     } else if (name == "settings") {
@@ -95,6 +106,32 @@ DrawList Capture(const std::string& name, int w, int h) {
         StartPosition(r);
         EXPECT_TRUE(r.Tap("Pause"));
         r.Wait(1.0f);
+    } else if (name == "offeraftervideo") {
+        // "Watch a video" tapped and the video closed before its reward: the offer counts down again.
+        StartPosition(r);
+        EXPECT_TRUE(r.WaitUntil([] { return Custom_IDN::isRewardedVideoAvailable(); }, 10));
+        GameManager::_instance->GameOver();
+        r.Wait(1.0f);
+        EXPECT_TRUE(r.Tap("Watch a video"));
+        auto& net = ads::AdNetwork::Get();
+        EXPECT_TRUE(r.WaitUntil([&] { return net.openAd().open; }, 2));
+        r.Wait(0.5f);
+        net.CloseOpenAd();
+        EXPECT_TRUE(r.WaitUntil([&] { return !net.openAd().open; }, 2));
+        r.Wait(0.3f);
+    } else if (name == "ratebox") {
+        // Yes pressed and slid off, which keeps the box up.
+        r.Wait(1.5f);
+        AppRater::Instance()->ShowRatePopup();
+        r.Step(2);
+        GameObject* yes = r.FindButton("YesBtn");
+        EXPECT_NE(yes, nullptr);
+        if (yes) {
+            const Vec3 at = r.UIPosition(yes);
+            r.Press(at.x, at.y);
+            r.Release(at.x + 3000, at.y);
+        }
+        r.Wait(0.3f);
     } else if (name == "clear" || name == "clearten") {
         StartPosition(r);
         EXPECT_TRUE(r.Drag(0, 0, 2, false));    // the 4 makes the bottom row 3 + 3 + 4
@@ -192,7 +229,8 @@ const std::vector<Entry>& Table() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t = {{"menu", 360, 640, 1},     {"play", 360, 640, 1},    {"clear", 360, 640, 1},
                                 {"clearten", 360, 640, 1}, {"pause", 360, 640, 1},   {"settings", 360, 640, 1},
-                                {"tall", 1080, 2400, 4},   {"desktop", 1280, 720, 2}};
+                                {"tall", 1080, 2400, 4},   {"desktop", 1280, 720, 2},  {"offeraftervideo", 360, 640, 1},
+                                {"ratebox", 360, 640, 1}};
         for (int theme = 0; theme < 15; ++theme) t.push_back({"theme" + std::to_string(theme), 360, 640, 2});
         return t;
     }();

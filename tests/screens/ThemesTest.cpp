@@ -9,7 +9,6 @@
 #include "pieces/ShapeElement.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Color_Handler.h"
 #include "scene/SceneValues.h"
@@ -172,13 +171,14 @@ TEST(Themes, TranslucentBackgroundsAlwaysHaveAlpha200AndTheHeartOneColour) {
 
     h->SetGridColors(14);
     ASSERT_NE(h->_HeartBG, nullptr);
-    auto* heart = h->_HeartBG->gameObject()->GetComponent<Button>();
-    ASSERT_NE(heart, nullptr);
     const Color32 grid = h->_gridColors[14];
     EXPECT_EQ(Rgba(h->_HeartBG->color), grid);
-    EXPECT_EQ(Rgba(heart->normalColor), grid);
-    EXPECT_EQ(Rgba(heart->pressedColor), grid);
-    EXPECT_EQ(Rgba(heart->hoverColor), grid);
+    // Held and let go off it, the heart shows the theme's board colour throughout.
+    const Vec3 at = r.UIPosition(h->_HeartBG->gameObject());
+    r.Press(at.x, at.y);
+    EXPECT_EQ(Rgba(h->_HeartBG->color), grid);
+    r.Release(at.x + 3000, at.y);
+    EXPECT_EQ(Rgba(h->_HeartBG->color), grid);
     EXPECT_EQ(Rgba(h->_HeartBorder->color), h->_tileColors[14]);
     ASSERT_NE(h->_scoreLabel, nullptr);
     EXPECT_EQ(Rgba(h->_scoreLabel->color), h->_tileColors[14]);

@@ -55,14 +55,14 @@ void UICamera::ProcessFrame() {
         Button* b = buttonUnder(pos, &hit);
         lastHit_ = Ref<BoxCollider>(hit);
         pressed_ = Ref<Button>(b);
-        if (b) b->SetState(true, true);
+        if (b) b->SetPressed(true);
     }
     if (Input::GetMouseButtonUp(0)) {
         Button* b = buttonUnder(pos, nullptr);
         Button* p = pressed_.get();
         pressed_.reset();
         if (p) {
-            p->SetState(false, false);
+            p->SetPressed(false);
             if (b == p) p->Click();
         }
     }

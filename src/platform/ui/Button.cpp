@@ -5,15 +5,26 @@
 
 namespace zumlo {
 
-void Button::SetState(bool pressed, bool hovered) {
-    if (pressed == pressed_ && hovered == hovered_) return;
+namespace {
+bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+}  // namespace
+
+void Button::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
     pressed_ = pressed;
-    hovered_ = hovered;
     if (!tint) return;
-    if (auto* s = gameObject()->GetComponent<Sprite>()) {
-        const float a = s->color.a;
-        s->color = pressed ? pressedColor : (hovered ? hoverColor : normalColor);
-        s->color.a = a;
+    Sprite* s = gameObject()->GetComponent<Sprite>();
+    if (!s) return;
+    // The alpha belongs to whoever fades the screen, never to the press.
+    const float a = s->color.a;
+    if (pressed) {
+        rest_ = s->color;
+        shaded_ = pressedColor ? *pressedColor
+                               : Color{rest_.r * pressedShade, rest_.g * pressedShade, rest_.b * pressedShade, a};
+        s->color = {shaded_.r, shaded_.g, shaded_.b, a};
+    } else if (SameRgb(s->color, shaded_)) {
+        // Recoloured while held (a new theme): the new colour stays.
+        s->color = {rest_.r, rest_.g, rest_.b, a};
     }
 }
 
