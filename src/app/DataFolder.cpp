@@ -21,22 +21,6 @@ std::string Trimmed(std::string dir) {
 
 std::string PreferencesPath(const std::string& dataDir) { return dataDir + "/Preferences.json"; }
 
-// An installed binary finds its resources at the same place relative to itself (bin/../share/zumlo), so a
-// moved prefix still runs; a binary in the build tree finds none there and takes the source tree's.
-std::string DefaultResourcesDir() {
-#ifdef ZUMLO_FIXED_RESOURCES_DIR
-    return ZUMLO_FIXED_RESOURCES_DIR;
-#else
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed = (exe.parent_path() / ZUMLO_INSTALLED_RESOURCES).lexically_normal();
-        if (std::filesystem::is_regular_file(installed / "TobrekSettings.json", ec)) return installed.string();
-    }
-    return ZUMLO_RESOURCES_DIR;
-#endif
-}
-
 std::string PlatformDataDir(const char* xdgDataHome, const char* home, std::string* error) {
     auto none = [&](const std::string& why) {
         if (error) *error = "cannot make the platform's folder for the game's data: " + why;

@@ -34,7 +34,8 @@ std::string PlatformDataDir(const char* xdgDataHome, const char* home, std::stri
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
 
-// The resources folder: an installation's own, else the one this build was made with.
+// The resources folder: an installation's own (beside its prefix); a binary of a build tree falls back on the
+// source tree's. Defined by src/app/resources/, linked as zumlo_resources_build_tree or _installed.
 std::string DefaultResourcesDir();
 
 }  // namespace zumlo
