@@ -33,7 +33,7 @@ std::string Trimmed(std::string folder) {
 // A descriptor of its own for the same folder, so that the caller may close it.
 int Duplicate(int fd) {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    return copy >= 0 || errno != EINVAL ? copy : ::dup(fd);
+    return copy >= 0 ? copy : ::dup(fd);
 }
 
 std::string Reason(const char* what, const std::string& folder, int err) {
