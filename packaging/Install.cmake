@@ -1,6 +1,13 @@
 # cmake --install: the game under a prefix in the places a desktop looks, and the Debian package of it.
 
-install(TARGETS zumlo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed game is linked on its own, without the build tree's resources path: it looks for its
+# resources beside its prefix only.
+add_executable(zumlo_installed src/main.cpp)
+target_link_libraries(zumlo_installed PRIVATE zumlo_app zumlo_resources_installed)
+target_compile_definitions(zumlo_installed PRIVATE ZUMLO_APP_ID="${ZUMLO_APP_ID}")
+set_target_properties(zumlo_installed PROPERTIES OUTPUT_NAME zumlo RUNTIME_OUTPUT_DIRECTORY
+                                                                   ${CMAKE_CURRENT_BINARY_DIR}/installed)
+install(TARGETS zumlo_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zumlo)
 
 # The launcher's icons, drawn from the one SVG by the same renderer the window's icon comes from.

@@ -60,6 +60,9 @@ for size in 48 64 128 256 512; do
 done
 
 [ "$("$root/usr/bin/zumlo" --version)" = "zumlo $version" ] || fail "--version says $("$root/usr/bin/zumlo" --version)"
+# The installed game knows nothing of the tree it was built in.
+source=$(cd "$(dirname "$0")/.." && pwd)
+! grep -qaF "$source/resources" "$root/usr/bin/zumlo" || fail "the installed binary carries the path $source/resources"
 
 cat >"$scratch/play.txt" <<SCRIPT
 pref Tutorial 1
@@ -91,4 +94,13 @@ mkdir -p "$scratch/moved"
 mv "$root/usr" "$scratch/moved/prefix"
 play "$scratch/moved/prefix"
 grep -qF "resources in $root/usr/share/zumlo" "$scratch/data/zumlo.log.1" || fail "the first run's log was not kept"
+# Without its resources the installed game still looks only beside its prefix, and says so.
+rm -rf "$scratch/moved/prefix/share/zumlo"
+env -u SDL_VIDEODRIVER "$scratch/moved/prefix/bin/zumlo" --headless --seconds 0.1 \
+    --country-lookup http://127.0.0.1:9/json --data-dir "$scratch/data" >"$scratch/console.log" 2>&1 ||
+    fail "the game without resources failed: $(cat "$scratch/console.log")"
+head -n 1 "$scratch/data/zumlo.log" | grep -qF "resources in $scratch/moved/prefix/share/zumlo" ||
+    fail "the game without its resources took others: $(head -n 1 "$scratch/data/zumlo.log")"
+grep -qF "the game's resources are not in $scratch/moved/prefix/share/zumlo" "$scratch/console.log" ||
+    fail "the game without its resources did not say so: $(cat "$scratch/console.log")"
 echo "check-package: $(basename "$deb") installs, validates and runs, also from a moved prefix"

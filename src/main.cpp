@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,21 @@ using namespace zumlo;
 
 namespace {
 
-// "" when the platform has no folder for the game's data or it cannot be made.
-std::string DefaultDataDir() {
+// "" and why when the platform has no folder for the game's data. On Linux the folder is found here rather than
+// by SDL, which makes every missing folder from the root down and takes a relative XDG_DATA_HOME.
+std::string DefaultDataDir(std::string* error) {
+#ifdef __linux__
+    return PlatformDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+#else
     char* path = SDL_GetPrefPath("Zumlo", "Zumlo");
-    if (!path) return "";
+    if (!path) {
+        *error = std::string("cannot make the platform's folder for the game's data: ") + SDL_GetError();
+        return "";
+    }
     std::string dir = path;
     SDL_free(path);
     return dir;
+#endif
 }
 
 // Says why the run cannot start, in one line on the console and, for a window, in a message box as well.
@@ -68,11 +77,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    RunnerOptions run = PlayerRun(opts, opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
+    RunnerOptions run = PlayerRun(opts, opts.dataDir.empty() ? DefaultDataDir(&error) : opts.dataDir);
     // Before anything is read or written: one running game per data folder, and never a folder by guess.
-    if (run.dataDir.empty())
-        return Refuse(std::string("cannot make the platform's folder for the game's data: ") + SDL_GetError(),
-                      !opts.headless, 2);
+    if (run.dataDir.empty()) return Refuse(error, !opts.headless, 2);
     switch (OpenDataFolder(run.dataDir, &error)) {
         case DataFolderState::Ready: break;
         case DataFolderState::Unusable: return Refuse(error, !opts.headless, 2);

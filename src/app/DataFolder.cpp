@@ -21,20 +21,32 @@ std::string Trimmed(std::string dir) {
 
 std::string PreferencesPath(const std::string& dataDir) { return dataDir + "/Preferences.json"; }
 
-// An installed binary finds its resources at the same place relative to itself (bin/../share/zumlo), so a
-// moved prefix still runs; a binary in the build tree finds none there and takes the source tree's.
-std::string DefaultResourcesDir() {
-#ifdef ZUMLO_FIXED_RESOURCES_DIR
-    return ZUMLO_FIXED_RESOURCES_DIR;
-#else
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed = (exe.parent_path() / ZUMLO_INSTALLED_RESOURCES).lexically_normal();
-        if (std::filesystem::is_regular_file(installed / "TobrekSettings.json", ec)) return installed.string();
+std::string PlatformDataDir(const char* xdgDataHome, const char* home, std::string* error) {
+    auto none = [&](const std::string& why) {
+        if (error) *error = "cannot make the platform's folder for the game's data: " + why;
+        return std::string();
+    };
+    // "" for a folder, else what it is instead.
+    auto notAFolder = [](const std::string& path) -> std::string {
+        if (Files::DirectoryExists(path)) return "";
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? "is not a folder"
+                                                                                  : "does not exist";
+    };
+    const std::string xdg = xdgDataHome ? Trimmed(xdgDataHome) : "";
+    if (!xdg.empty() && xdg[0] == '/') {
+        const std::string parent = std::filesystem::path(xdg).parent_path().string();
+        if (const std::string why = notAFolder(xdg); why == "is not a folder")
+            return none("XDG_DATA_HOME names " + xdg + ", which " + why);
+        else if (!why.empty() && !notAFolder(parent).empty())
+            return none("XDG_DATA_HOME names " + xdg + ", and the folder " + parent + " " + notAFolder(parent));
+        return xdg + "/Zumlo/Zumlo";
     }
-    return ZUMLO_RESOURCES_DIR;
-#endif
+    const std::string h = home ? Trimmed(home) : "";
+    if (h.empty()) return none("neither XDG_DATA_HOME nor HOME is set");
+    if (h[0] != '/') return none("HOME is " + h + ", not an absolute path");
+    if (const std::string why = notAFolder(h); !why.empty()) return none("the home folder " + h + " " + why);
+    return h + "/.local/share/Zumlo/Zumlo";
 }
 
 DataFolderState OpenDataFolder(const std::string& dataDir, std::string* error) {

@@ -25,10 +25,17 @@ void CloseDataFolder(const std::string& dataDir);
 // result is false with a message and nothing else is set up.
 bool PrepareDataFolder(const DataFolderSetup& setup, std::string* error);
 
+// The platform's folder for the game's data on Linux, where SDL would put it: $XDG_DATA_HOME/Zumlo/Zumlo, else
+// $HOME/.local/share/Zumlo/Zumlo (the values are given, null when unset). A relative XDG_DATA_HOME is ignored,
+// as the XDG rules say. Folders are only ever made below one that is there, so a HOME that does not exist (or
+// is unset or relative) gives "" and why, and so does an XDG_DATA_HOME whose own parent is missing.
+std::string PlatformDataDir(const char* xdgDataHome, const char* home, std::string* error);
+
 // The file the preference store lives in, inside the data folder.
 std::string PreferencesPath(const std::string& dataDir);
 
-// The resources folder: an installation's own, else the one this build was made with.
+// The resources folder: an installation's own (beside its prefix); a binary of a build tree falls back on the
+// source tree's. Defined by src/app/resources/, linked as zumlo_resources_build_tree or _installed.
 std::string DefaultResourcesDir();
 
 }  // namespace zumlo

@@ -1,5 +1,7 @@
 #include "app/LogSetup.h"
 
+#include <filesystem>
+
 #include "app/DataFolder.h"
 #include "app/Options.h"
 #include "platform/core/Log.h"
@@ -13,7 +15,11 @@ void StartLog(bool verbose) {
     Log::HoldForFile();
     std::string version = VersionText();
     if (!version.empty() && version.back() == '\n') version.pop_back();
-    Log::Write(version + ", resources in " + DefaultResourcesDir());
+    const std::string resources = DefaultResourcesDir();
+    Log::Write(version + ", resources in " + resources);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(resources) / "TobrekSettings.json", ec))
+        Log::Warn("the game's resources are not in " + resources + "; playing with the built-in values");
 }
 
 void OpenLogFile(const std::string& dataDir) {

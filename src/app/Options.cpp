@@ -1,11 +1,47 @@
 #include "app/Options.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <type_traits>
 
 namespace zumlo {
+
+namespace {
+
+// Every number on the command line is read here, and only as written: decimal digits (and, for a fraction,
+// one point between digits), within [min, max]. No sign, space, exponent or hexadecimal, and nothing that
+// wraps: " -5" and 4294967836 are refused, not read as something else.
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text, T min, T max) {
+    size_t digits = 0, points = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            ++digits;
+        } else if (text[i] == '.' && std::is_floating_point_v<T> && points == 0 && i > 0 && i + 1 < text.size()) {
+            ++points;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    T value{};
+    if constexpr (std::is_floating_point_v<T>) {
+        // The text is plain by now, so strtod reads just that (the browser build has no floating from_chars).
+        value = static_cast<T>(std::strtod(std::string(text).c_str(), nullptr));
+        if (!std::isfinite(value)) return std::nullopt;
+    } else {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    }
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 const char* UsageText() {
     return "Usage: zumlo [options]\n"
@@ -62,27 +98,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return fail("--country-lookup takes an http:// or https:// address, not '" + o.countryLookup + "'");
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
-            errno = 0;
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (errno != 0 || *end != '\0' || v[0] == '-') return fail("--seed takes a whole number, not '" + v + "'");
-            o.seed = n;
+            const auto n = ParseNumber<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max());
+            if (!n) return fail("--seed takes a whole number, not '" + v + "'");
+            o.seed = *n;
             o.seedGiven = true;
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number");
-            char* end = nullptr;
-            const double s = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !std::isfinite(s) || s < 0 || s > 86400)
-                return fail("--seconds takes a number of seconds from 0 to 86400, not '" + v + "'");
-            o.seconds = static_cast<float>(s);
+            const auto s = ParseNumber<double>(v, 0, 86400);
+            if (!s) return fail("--seconds takes a number of seconds from 0 to 86400, not '" + v + "'");
+            o.seconds = static_cast<float>(*s);
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 120 || h < 160 || w > 8192 || h > 8192)
-                return fail("--size takes WxH between 120x160 and 8192x8192, not '" + v + "'");
-            o.width = w;
-            o.height = h;
+            const size_t x = v.find('x');
+            const auto w =
+                x == std::string::npos ? std::nullopt : ParseNumber<int>(std::string_view(v).substr(0, x), 120, 8192);
+            const auto h =
+                x == std::string::npos ? std::nullopt : ParseNumber<int>(std::string_view(v).substr(x + 1), 160, 8192);
+            if (!w || !h) return fail("--size takes WxH between 120x160 and 8192x8192, not '" + v + "'");
+            o.width = *w;
+            o.height = *h;
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -36,7 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--seed"}, false, "--seed needs"}, OptionCase{{"--seed", "-3"}, false, "whole number"},
         OptionCase{{"--seed", "12abc"}, false, "whole number"}, OptionCase{{"--seconds", "nan"}, false, "--seconds"},
         OptionCase{{"--size", "100x100"}, false, "--size"}, OptionCase{{"--size", "540x960x2"}, false, "--size"},
-        OptionCase{{"--data-dir"}, false, "--data-dir needs"}, OptionCase{{"--script", ""}, false, "--script needs"}));
+        OptionCase{{"--data-dir"}, false, "--data-dir needs"}, OptionCase{{"--script", ""}, false, "--script needs"},
+        // Numbers are taken only as written: no sign, space, exponent or hexadecimal, and none that wraps.
+        OptionCase{{"--seed", " -5"}, false, "whole number"}, OptionCase{{"--seed", "+5"}, false, "whole number"},
+        OptionCase{{"--seed", "5 "}, false, "whole number"},
+        OptionCase{{"--seed", "18446744073709551616"}, false, "whole number"},
+        OptionCase{{"--seed", "18446744073709551615"}, true, ""}, OptionCase{{"--seed", "0x10"}, false, "whole number"},
+        OptionCase{{"--size", "4294967836x960"}, false, "--size"}, OptionCase{{"--size", "540x4294968256"}, false, "--size"},
+        OptionCase{{"--size", " 540x960"}, false, "--size"}, OptionCase{{"--size", "540x 960"}, false, "--size"},
+        OptionCase{{"--size", "+540x960"}, false, "--size"}, OptionCase{{"--size", "540x960 "}, false, "--size"},
+        OptionCase{{"--seconds", " 1"}, false, "--seconds"}, OptionCase{{"--seconds", "1e3"}, false, "--seconds"},
+        OptionCase{{"--seconds", "0x10"}, false, "--seconds"}, OptionCase{{"--seconds", "-0"}, false, "--seconds"},
+        OptionCase{{"--seconds", "1."}, false, "--seconds"}, OptionCase{{"--seconds", "86400.5"}, false, "--seconds"},
+        OptionCase{{"--seconds", "86400"}, true, ""}));
 
 TEST(CommandLine, ValuesReachTheOptions) {
     Options o;
@@ -51,6 +63,9 @@ TEST(CommandLine, ValuesReachTheOptions) {
     EXPECT_EQ(o.height, 1000);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.dumpState, "s.json");
+    ASSERT_TRUE(ParseOptions({"--seed", "18446744073709551615", "--seconds", "0.25"}, o, nullptr));
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_FLOAT_EQ(o.seconds, 0.25f);
 }
 
 struct ScriptCase {

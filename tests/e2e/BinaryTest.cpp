@@ -67,6 +67,10 @@ TEST_F(Binary, BadInputStopsBeforeTheGameWithOneClearLine) {
     } cases[] = {
         {"--headless --frobnicate", "unknown option '--frobnicate'"},
         {"--headless --seed many", "--seed takes a whole number"},
+        // Numbers that a lenient reader would wrap or take with a sign.
+        {"--headless --seed ' -5'", "--seed takes a whole number, not ' -5'"},
+        {"--headless --size 4294967836x960", "--size takes WxH between 120x160 and 8192x8192"},
+        {"--headless --seconds ' 1e1'", "--seconds takes a number of seconds"},
         {"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
         {"--headless --script " + File("bad.txt", "wait 1\njump 3\n"), "line 2: unknown command 'jump'"},
         {"--headless --script " + dir.string(), "cannot read the script " + dir.string() + ": it is a folder"},

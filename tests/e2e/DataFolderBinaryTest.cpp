@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -141,6 +143,13 @@ TEST_F(DataFolderBinary, AFolderThatCannotBeUsedStopsTheStartWithStatusTwo) {
         // The platform's own folder cannot be made when its parent is a file.
         {"env XDG_DATA_HOME=" + file + " HOME=" + file + " " + ZUMLO_BINARY + " --headless",
          "cannot make the platform's folder for the game's data"},
+        // A home that is not there is no place to make folders in, from the root down.
+        {"env -u XDG_DATA_HOME HOME=" + (dir / "no" / "home").string() + " " + ZUMLO_BINARY + " --headless",
+         "the home folder " + (dir / "no" / "home").string() + " does not exist"},
+        {"env -u XDG_DATA_HOME -u HOME " + std::string(ZUMLO_BINARY) + " --headless",
+         "cannot make the platform's folder for the game's data"},
+        {"env XDG_DATA_HOME=relative HOME=" + (dir / "no" / "home").string() + " " + ZUMLO_BINARY + " --headless",
+         "does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -151,7 +160,77 @@ TEST_F(DataFolderBinary, AFolderThatCannotBeUsedStopsTheStartWithStatusTwo) {
         EXPECT_EQ(Lines(r.output), 1) << r.output;
         EXPECT_TRUE(fs::is_empty(cwd)) << "wrote into the current folder";
         EXPECT_EQ(ReadFileText(file), "x");
+        EXPECT_FALSE(fs::exists(dir / "no"));
     }
+}
+
+// A relative XDG_DATA_HOME is no place at all: the default under the home folder is used, never the current
+// folder.
+TEST_F(DataFolderBinary, ARelativeXdgDataHomeIsIgnored) {
+    const fs::path cwd = dir / "cwd", home = dir / "home";
+    fs::create_directories(cwd);
+    fs::create_directories(home);
+    const Result r = RunCommand("cd " + cwd.string() + " && env XDG_DATA_HOME=relative HOME=" + home.string() + " " +
+                                ZUMLO_BINARY + " --headless --seconds 0.1 --country-lookup http://127.0.0.1:9/json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_empty(cwd)) << "wrote into the current folder";
+    EXPECT_TRUE(fs::exists(home / ".local" / "share" / "Zumlo" / "Zumlo" / "zumlo.log"));
+}
+
+// A data folder that someone else could change under the game is not used: the one line says why, and nothing
+// is read or written there.
+TEST_F(DataFolderBinary, ADataFolderOfAnotherUserOrOpenToOthersIsRefused) {
+    struct Case {
+        std::string name;
+        std::function<bool()> make;
+        std::string expected;
+    } cases[] = {
+        {"writable by all", [&] { return ::chmod(data.c_str(), 0777) == 0; }, "can be written by other users"},
+        {"sticky and writable by all", [&] { return ::chmod(data.c_str(), 01777) == 0; },
+         "can be written by other users"},
+        {"another user's",
+         [&] {
+             // As root the folder is given away; otherwise one of the system's own folders is another user's.
+             if (::geteuid() == 0) return ::chown(data.c_str(), 65534, 65534) == 0;
+             data = "/usr/share";
+             return true;
+         },
+         "belongs to another user"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        data = dir / "data";
+        fs::create_directory(data);
+        ASSERT_TRUE(c.make());
+        const auto before = Snapshot(data);
+        const Result r = RunCommand(Game("--headless --seconds 0.1"));
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+        EXPECT_EQ(Lines(r.output), 1) << r.output;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+}
+
+// GamePlay, analytics and social planted as links to another folder: the game writes, renames and deletes
+// nothing there, says why it cannot save, and plays on.
+TEST_F(DataFolderBinary, LinkedSubFoldersAreNeverFollowed) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    for (const char* name : {"Board.txt", ".Board.txt.0123456789abcdef.tmp", ".stale.tmp", "progression.jsonl",
+                             "appevents.jsonl", "leaderboard.json"})
+        std::ofstream(elsewhere / name) << "not the game's " << name << "\n";
+    fs::create_directory(data);
+    for (const char* sub : {"GamePlay", "analytics", "social"}) fs::create_directory_symlink(elsewhere, data / sub);
+    const auto before = Snapshot(elsewhere);
+    const std::string script = File("play.txt",
+                                    "pref Tutorial 1\npref GDPR_Consent 2\npref Volume 0\nwait 0.2\ntap Play\n"
+                                    "wait 0.5\ndrag 0 0 0\nwait 1\nquit\n");
+    const Result r = RunCommand(Game("--headless --seed 4 --script " + script));
+    EXPECT_EQ(Snapshot(elsewhere), before);
+    EXPECT_NE(r.output.find("cannot save the game"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GamePlay is a symbolic link, which is not followed"), std::string::npos) << r.output;
+    for (const char* sub : {"GamePlay", "analytics", "social"}) EXPECT_TRUE(fs::is_symlink(data / sub)) << sub;
 }
 
 // Over a file-size limit the save fails as on a full disk: one line, the previous file kept, and the game

@@ -61,6 +61,30 @@ TEST_F(LogFile, KeepsEveryTextAsWrittenWithTheHeldStartUpLinesFirstAndThePreviou
     EXPECT_TRUE(Log::Contains("after"));
 }
 
+// The lines held for the file stop at 256 KiB; the file says how many more there were.
+TEST_F(LogFile, HeldLinesPastTheirCapAreCountedInTheFile) {
+    Log::HoldForFile();
+    const std::string line(99, 'x');
+    constexpr int written = 3000;  // 300,000 bytes with their line ends
+    for (int i = 0; i < written; ++i) Log::Write(line);
+    std::string error;
+    ASSERT_TRUE(Log::OpenFile(path, Log::kFileCap, &error)) << error;
+    Log::Write("after");
+    Log::CloseFile();
+    std::istringstream text(Read(path));
+    int kept = 0;
+    std::string note, l;
+    while (std::getline(text, l)) {
+        if (l == line) ++kept;
+        else if (note.empty()) note = l;
+    }
+    EXPECT_GT(kept, 2000);
+    EXPECT_LT(kept, written);
+    EXPECT_EQ(note, "(" + std::to_string(written - kept) +
+                        " more lines logged before the log file opened were dropped: only the first 256 KiB are kept)");
+    EXPECT_TRUE(Log::Contains(note));
+}
+
 TEST_F(LogFile, StopsAtItsCapWithANoteAndLeavesTheGameRunning) {
     constexpr size_t cap = 4096;
     std::string error;

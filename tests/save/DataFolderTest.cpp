@@ -314,6 +314,48 @@ TEST_F(DataFolderFaults, LinksInTheDataFolderAreNotFollowed) {
     EXPECT_EQ(LogLinesWith("symbolic link"), 1);
 }
 
+// A sub-folder of the held data folder replaced by a link to another folder: nothing that changes a file goes
+// through it, and nothing there changes.
+TEST_F(DataFolderFaults, ALinkInPlaceOfASubFolderIsNeverWorkedThrough) {
+    const std::string elsewhere = MakeTempDir("faults-elsewhere");
+    ASSERT_FALSE(elsewhere.empty());
+    std::string error;
+    ASSERT_EQ(OpenDataFolder(dir, &error), DataFolderState::Ready) << error;
+    struct Case {
+        const char* name;
+        std::function<bool()> change;
+    } cases[] = {
+        {"replace", [&] { return Files::WriteAtomic(dir + "/GamePlay/Board.txt", "ours", &error); }},
+        {"append", [&] { return Files::Append(dir + "/GamePlay/Board.txt", "ours", &error); }},
+        {"keep aside", [&] { return !Files::KeepAside(dir + "/GamePlay/Board.txt", "damaged").empty(); }},
+        {"delete", [&] { return Files::Delete(dir + "/GamePlay/Board.txt"); }},
+        {"make a folder", [&] { return Files::CreateDirectory(dir + "/GamePlay/deeper"); }},
+        {"clear temporaries", [&] { Files::RemoveStaleTemporaries(dir + "/GamePlay"); return false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(elsewhere);
+        WriteText(elsewhere + "/Board.txt", "theirs");
+        WriteText(elsewhere + "/.Board.txt.0123456789abcdef.tmp", "theirs too");
+        fs::remove(dir + "/GamePlay");
+        fs::create_directory_symlink(elsewhere, dir + "/GamePlay");
+        error.clear();
+        EXPECT_FALSE(c.change());
+        EXPECT_EQ(Names(elsewhere), (std::vector<std::string>{".Board.txt.0123456789abcdef.tmp", "Board.txt"}));
+        EXPECT_EQ(ReadText(elsewhere + "/Board.txt"), "theirs");
+        if (!error.empty()) {
+            EXPECT_NE(error.find("GamePlay is a symbolic link"), std::string::npos) << error;
+        }
+    }
+    // A real sub-folder is worked in as before, and so is one made below it.
+    fs::remove(dir + "/GamePlay");
+    EXPECT_TRUE(Files::CreateDirectory(dir + "/GamePlay/deeper"));
+    EXPECT_TRUE(Files::WriteAtomic(dir + "/GamePlay/deeper/Board.txt", "ours", &error)) << error;
+    EXPECT_EQ(ReadText(dir + "/GamePlay/deeper/Board.txt"), "ours");
+    CloseDataFolder(dir);
+    fs::remove_all(elsewhere);
+}
+
 // The player's files are the player's alone, from the moment they exist.
 TEST_F(DataFolderFaults, PlayerFilesAreOwnerOnlyFromTheirFirstByte) {
     std::vector<std::pair<std::string, int>> seenAtCreation;  // temporary file, its mode

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace zumlo {
 
@@ -23,6 +24,7 @@ struct FileSink {
     bool full = false;
     bool holding = false;
     std::string held;
+    size_t droppedWhileHeld = 0;  // lines past kMaxHeld, counted so that the file says what it lacks
 
     void Append(const std::string& text) {
         if (fd < 0 || full) return;
@@ -64,6 +66,8 @@ void Log::Write(const std::string& line, Level level) {
     } else if (f.holding && f.held.size() + line.size() < kMaxHeld) {
         f.held += line;
         f.held += '\n';
+    } else if (f.holding) {
+        ++f.droppedWhileHeld;
     }
 }
 
@@ -72,6 +76,7 @@ bool Log::Contains(const std::string& line) { return std::find(lines_.begin(), l
 void Log::HoldForFile() {
     sink().holding = true;
     sink().held.clear();
+    sink().droppedWhileHeld = 0;
 }
 
 bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string* error) {
@@ -88,6 +93,7 @@ bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string* error)
         if (error) *error = "cannot write the log file " + path + ": " + std::strerror(errno);
         f.holding = false;
         f.held.clear();
+        f.droppedWhileHeld = 0;
         return false;
     }
     f.fd = fd;
@@ -97,6 +103,7 @@ bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string* error)
     f.holding = false;
     std::string held;
     held.swap(f.held);
+    const size_t dropped = std::exchange(f.droppedWhileHeld, 0);
     // Held lines are whole lines; cut them at a line end when they alone would pass the cap.
     size_t start = 0;
     while (start < held.size()) {
@@ -104,6 +111,10 @@ bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string* error)
         f.Append(held.substr(start, end - start + 1));
         start = end + 1;
     }
+    if (dropped > 0)
+        Write("(" + std::to_string(dropped) + (dropped == 1 ? " more line" : " more lines") +
+              " logged before the log file opened " + (dropped == 1 ? "was" : "were") + " dropped: only the first " +
+              std::to_string(kMaxHeld / 1024) + " KiB are kept)");
     if (!notKept.empty()) Warn(notKept);
     return true;
 }

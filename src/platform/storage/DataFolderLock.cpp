@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/storage/Folders.h"
+
 namespace zumlo::DataFolderLock {
 
 namespace {
@@ -35,34 +37,37 @@ std::string Canonical(const std::string& folder) {
 std::string LockFilePath(const std::string& folder) { return folder + "/.zumlo.lock"; }
 
 Result Acquire(const std::string& folder, std::string* error) {
+    // The folder is held (and its owner and mode checked) for as long as the lock, under the name it was given.
+    const int dir = Folders::Hold(folder, error);
+    if (dir < 0) return Result::Failed;
     const std::string key = Canonical(folder);
     auto& held = HeldLocks();
     if (auto it = held.find(key); it != held.end()) {
         ++it->second.count;
         return Result::Held;
     }
+    auto refuse = [&](Result result, std::string why) {
+        Folders::Release(folder);
+        if (error) *error = std::move(why);
+        return result;
+    };
     // Never through a link: the lock file is ours and lives in this folder.
     const std::string path = LockFilePath(folder);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error) *error = "cannot open the lock file " + path + ": " + std::strerror(errno);
-        return Result::Failed;
-    }
+    const int fd = ::openat(dir, ".zumlo.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return refuse(Result::Failed, "cannot open the lock file " + path + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) {
-            if (error) *error = "the data folder " + folder + " is in use by another running Zumlo";
-            return Result::InUse;
-        }
-        if (error) *error = "cannot lock the data folder " + folder + ": " + std::strerror(err);
-        return Result::Failed;
+        if (err == EWOULDBLOCK)
+            return refuse(Result::InUse, "the data folder " + folder + " is in use by another running Zumlo");
+        return refuse(Result::Failed, "cannot lock the data folder " + folder + ": " + std::strerror(err));
     }
     held[key] = Held{fd, 1};
     return Result::Held;
 }
 
 void Release(const std::string& folder) {
+    Folders::Release(folder);
     auto& held = HeldLocks();
     auto it = held.find(Canonical(folder));
     if (it == held.end() || --it->second.count > 0) return;

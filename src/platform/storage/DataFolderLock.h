@@ -8,7 +8,8 @@ namespace zumlo {
 // functions.
 namespace DataFolderLock {
 enum class Result { Held, InUse, Failed };
-// Takes the folder's lock (the lock file is made when missing). Taking it again in the same process only
+// Takes the folder's lock (the lock file is made when missing) and holds the folder open as Folders::Hold does,
+// so a folder of another user or one that others can write is Failed. Taking it again in the same process only
 // counts; `error` says why on InUse and Failed. Never waits.
 Result Acquire(const std::string& folder, std::string* error);
 // Gives back one Acquire; the last one unlocks.

@@ -1,5 +1,6 @@
 #include "platform/storage/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+
+#include "platform/storage/Folders.h"
 
 namespace zumlo::Files {
 
@@ -26,17 +29,12 @@ bool DirectoryExists(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-bool CreateDirectory(const std::string& path) {
-    if (path.empty() || DirectoryExists(path)) return !path.empty();
-    const fs::path p(path);
-    if (p.has_parent_path() && p.parent_path() != p) CreateDirectory(p.parent_path().string());
-    ::mkdir(path.c_str(), 0700);
-    return DirectoryExists(path);
-}
+bool CreateDirectory(const std::string& path) { return !path.empty() && Folders::Open(path, true, nullptr); }
 
 bool Delete(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
+    const Folders::Parent p = Folders::ParentOf(path, nullptr);
+    if (p.dir && ::unlinkat(p.dir.get(), p.name.c_str(), 0) != 0 && errno == EISDIR)
+        ::unlinkat(p.dir.get(), p.name.c_str(), AT_REMOVEDIR);
     return !Exists(path);
 }
 
@@ -110,19 +108,19 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 // A name no other writer uses: two runs replacing the same file never share a temporary.
-std::string TemporaryName(const fs::path& dir, const std::string& file) {
+std::string TemporaryName(const std::string& file) {
     static std::mt19937_64 rng(std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32) ^
                                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
-    return (dir / ("." + file + "." + suffix + ".tmp")).string();
+    return "." + file + "." + suffix + ".tmp";
 }
 
 // Exclusive and never through a link, so nothing that already lies at the name is written to.
-int CreateTemporary(const fs::path& dir, const std::string& file, std::string& tmp) {
+int CreateTemporary(int dir, const std::string& file, std::string& tmp) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        tmp = TemporaryName(dir, file);
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        tmp = TemporaryName(file);
+        const int fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -149,21 +147,29 @@ bool WriteAndClose(int fd, const std::string& content, std::string* error) {
 void SetWriteHookForTests(std::function<void(WritePhase, const std::string&)> hook) { Hook() = std::move(hook); }
 
 bool WriteAtomic(const std::string& path, const std::string& content, std::string* error) {
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp;
+    // Every step is taken in the one folder opened here, so a link put in place of it meanwhile changes nothing.
+    std::string why;
+    const Folders::Parent folder = Folders::ParentOf(path, &why);
+    if (!folder.dir) {
+        if (error) *error = why;
+        return false;
+    }
+    const int dir = folder.dir.get();
+    const std::string dirName = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    std::string tmpName, tmp;
     bool created = false;
     // errno is taken before the clean-up calls, which may change it.
     auto fail = [&](const char* what, int fd = -1) {
         const int err = errno;
         if (fd >= 0) ::close(fd);
         if (error) *error = std::string(what) + ": " + std::strerror(err);
-        if (created) ::unlink(tmp.c_str());
+        if (created) ::unlinkat(dir, tmpName.c_str(), 0);
         return false;
     };
-    const int fd = CreateTemporary(dir, target.filename().string(), tmp);
+    const int fd = CreateTemporary(dir, folder.name, tmpName);
     if (fd < 0) return fail("cannot create temporary file");
     created = true;
+    tmp = dirName + "/" + tmpName;
     Reached(WritePhase::Created, tmp);
     const size_t half = Hook() ? content.size() / 2 : content.size();
     if (!writeAll(fd, content.data(), half)) return fail("write failed", fd);
@@ -174,14 +180,10 @@ bool WriteAtomic(const std::string& path, const std::string& content, std::strin
     Reached(WritePhase::Flushed, tmp);
     if (::close(fd) != 0) return fail("close failed");
     Reached(WritePhase::Closed, tmp);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
+    if (::renameat(dir, tmpName.c_str(), dir, folder.name.c_str()) != 0) return fail("rename failed");
     Reached(WritePhase::Renamed, tmp);
     // The rename itself reaches the disk only once the folder is flushed.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ::fsync(dir);
     Reached(WritePhase::FolderFlushed, tmp);
     return true;
 }
@@ -196,7 +198,14 @@ bool WriteFile(const std::string& path, const std::string& content, std::string*
 }
 
 bool Append(const std::string& path, const std::string& content, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string why;
+    const Folders::Parent folder = Folders::ParentOf(path, &why);
+    if (!folder.dir) {
+        if (error) *error = why;
+        return false;
+    }
+    const int fd =
+        ::openat(folder.dir.get(), folder.name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error) *error = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
         return false;
@@ -205,25 +214,38 @@ bool Append(const std::string& path, const std::string& content, std::string* er
 }
 
 std::string KeepAside(const std::string& path, const std::string& suffix) {
+    const Folders::Parent folder = Folders::ParentOf(path, nullptr);
+    if (!folder.dir) return "";
     for (int i = 1; i < 1000; ++i) {
-        std::string aside = path + "." + suffix + (i == 1 ? "" : "-" + std::to_string(i));
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        fs::rename(path, aside, ec);
-        return ec ? "" : aside;
+        const std::string tail = "." + suffix + (i == 1 ? "" : "-" + std::to_string(i));
+        struct stat st {};
+        if (::fstatat(folder.dir.get(), (folder.name + tail).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(folder.dir.get(), folder.name.c_str(), folder.dir.get(), (folder.name + tail).c_str()) != 0)
+            return "";
+        return path + tail;
     }
     return "";
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool temporary = name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
-        std::error_code sec;
-        const auto st = it->symlink_status(sec);
-        if (temporary && !sec && (fs::is_regular_file(st) || fs::is_symlink(st))) fs::remove(it->path(), sec);
+    Folders::Descriptor dir = Folders::Open(folder, false, nullptr);
+    if (!dir) return;
+    // The listing takes a descriptor of its own; `dir` stays for the removals.
+    const int copy = ::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) ::close(copy);
+        return;
     }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        const bool temporary = name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        struct stat st {};
+        if (temporary && ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlinkat(dir.get(), name.c_str(), 0);
+    }
+    ::closedir(listing);
 }
 
 }  // namespace zumlo::Files

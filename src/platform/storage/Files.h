@@ -6,7 +6,9 @@
 
 namespace zumlo {
 
-// Files under the persistent data folder (or anywhere: paths are plain).
+// Files under the persistent data folder (or anywhere: paths are plain). Whatever changes a file (a write, a
+// rename, a delete, a folder made) works in its folder opened as Folders::Open does: below the held data folder
+// never through a link.
 namespace Files {
 bool Exists(const std::string& path);
 bool DirectoryExists(const std::string& path);
