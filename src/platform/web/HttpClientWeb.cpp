@@ -32,6 +32,11 @@ enum FetchFailure { kFetchReplied = 0, kFetchFailed = 1, kFetchTimedOut = 2, kFe
 // clang-format off
 EM_JS(void, zumlo_fetch_start, (int id, const char* address, double timeoutMs, double cap), {
     const url = UTF8ToString(address);
+    if (typeof fetch !== 'function' || typeof AbortController !== 'function') {
+        // A browser without them: the request fails, after this call as every reply comes.
+        setTimeout(() => Module._zumlo_fetch_end(id, 0, 1), 0);
+        return;
+    }
     const running = Module.zumloFetches || (Module.zumloFetches = new Map());
     const stop = new AbortController();
     let timedOut = false;
