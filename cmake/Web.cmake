@@ -19,8 +19,8 @@ target_link_libraries(zumlo_sdl_deps INTERFACE
   "${ZUMLO_WEB_PREFIX}/lib/libSDL2_ttf.a" "${ZUMLO_WEB_PREFIX}/lib/libfreetype.a"
   "${ZUMLO_WEB_PREFIX}/lib/libSDL2_mixer.a" "${ZUMLO_WEB_PREFIX}/lib/libSDL2_image.a"
   "${ZUMLO_WEB_PREFIX}/lib/libSDL2.a")
+# HTTP is the browser's fetch, called from the client's own script (src/platform/web/HttpClientWeb.cpp).
 add_library(zumlo_net_deps INTERFACE)
-target_link_options(zumlo_net_deps INTERFACE -sFETCH=1)
 
 function(zumlo_web_platform_sources var)
   set(sources ${${var}})
@@ -39,9 +39,6 @@ function(zumlo_web_executable)
   set(ZUMLO_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Folder with the web build's fonts")
   target_link_options(zumlo PRIVATE
     $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -lidbfs.js -sFORCE_FILESYSTEM=1
-    # The game's requests are kept in memory: the fetch library needs no database of its own, whose opening
-    # main() would wait for.
-    -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0
     # SDL's renderer uses none of the WebGL extensions emscripten would otherwise enable one by one.
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=[\"_main\"]"

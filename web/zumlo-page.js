@@ -2,6 +2,16 @@
 // gestures while playing, and the service worker that keeps the game playable offline.
 (function () {
   'use strict';
+  // The country lookup decides whether the consent question is asked, and sees the player's address: a link
+  // may point it only at this device (where QA runs a stand-in), never at a server of the link's choosing.
+  function loopbackAddress(text) {
+    let url;
+    try { url = new URL(text, location.href); } catch (e) { return null; }
+    if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
+    const host = url.hostname;
+    return host === 'localhost' || host === '[::1]' || /^127\.\d+\.\d+\.\d+$/.test(host) ? url.href : null;
+  }
+
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
   const showStatus = setTimeout(() => status.classList.add('shown'), 500);
@@ -10,18 +20,65 @@
   const seed = params.get('seed');
   if (seed !== null) args.push('--seed', seed);
   const lookup = params.get('country-lookup');
+  let refused = null;
   if (lookup !== null) {
-    let url = lookup;
-    try { url = new URL(lookup, location.href).href; } catch (e) { /* the game reports a bad address */ }
-    args.push('--country-lookup', url);
+    const url = loopbackAddress(lookup);
+    if (url) args.push('--country-lookup', url);
+    else refused = 'country-lookup';
   }
   const rect = canvas.getBoundingClientRect();
   args.push('--size', Math.max(1, Math.round(rect.width)) + 'x' + Math.max(1, Math.round(rect.height)));
 
+  // What a notch, rounded corners or a home indicator cover of the canvas, from the browser's
+  // env(safe-area-inset-*) (set because the page asks for viewport-fit=cover): the game keeps its HUD and
+  // banner clear of it and lets only its background run underneath.
+  const insetProbe = document.createElement('div');
+  insetProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+    'env(safe-area-inset-left,0px)';
+  document.body.appendChild(insetProbe);
+  const measureSafeArea = () => {
+    const css = getComputedStyle(insetProbe);
+    const r = canvas.getBoundingClientRect();
+    const px = (v) => parseFloat(v) || 0;
+    const over = (inset, gap) => Math.max(0, inset - Math.max(0, gap));
+    Module.zumloSafeArea = [over(px(css.paddingTop), r.top), over(px(css.paddingRight), innerWidth - r.right),
+                            over(px(css.paddingBottom), innerHeight - r.bottom), over(px(css.paddingLeft), r.left)];
+  };
+  window.addEventListener('resize', measureSafeArea);
+
   // No scrolling, zooming, pull-to-refresh or text selection: every touch belongs to the game.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu', 'selectstart']) {
-    document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    document.addEventListener(type, (e) => {
+      // The link of a notice (below) is the one thing on the page a touch must still be able to follow.
+      if (e.cancelable && !(e.target.closest && e.target.closest('#notice'))) e.preventDefault();
+    }, { passive: false });
   }
+
+  // A message over the page in the game's colours, for a start that cannot go ahead; `link` offers the way
+  // on ({ text, href }).
+  const notice = (title, why, link) => {
+    clearTimeout(showStatus);
+    status.classList.remove('shown');
+    const box = document.getElementById('notice');
+    box.querySelector('.title').textContent = title;
+    box.querySelector('.why').textContent = why;
+    const a = box.querySelector('a');
+    a.hidden = !link;
+    if (link) {
+      a.textContent = link.text;
+      a.href = link.href;
+    }
+    box.hidden = false;
+  };
+  // This page's address without the given query parameters.
+  const without = (names) => {
+    const url = new URL(location.href);
+    for (const name of names) url.searchParams.delete(name);
+    return url.href;
+  };
+  const refuseOption = (names, why) => notice('This link\'s options cannot be used', why,
+    { text: names.length === 1 ? 'Play without it' : 'Play without them', href: without(names) });
 
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -91,10 +148,22 @@
       resolveReady();
     },
     zumloFailed(why) {
-      status.textContent = 'Zumlo cannot start here: ' + why;
-      status.classList.add('shown');
+      notice('Zumlo cannot start here', why, { text: 'Try again', href: location.href });
+    },
+    // The game refused an option the page passed on from its query: the parameter is named as in the link.
+    zumloBadOption(why) {
+      const names = ['seed', 'country-lookup'].filter((n) => why.includes('--' + n));
+      refuseOption(names.length ? names : ['seed', 'country-lookup'], why.replace(/--(seed|country-lookup)/g, '$1'));
     },
   };
+
+  measureSafeArea();
+  if (refused) {
+    // Nothing of the game runs: its code waits for a link that it can follow.
+    Module.noInitialRun = true;
+    refuseOption([refused], 'country-lookup takes only an address on this device (http://127.x.x.x, ' +
+                            'http://[::1] or http://localhost), not \'' + lookup + '\'');
+  }
 
   // The offline copy is made once the game shows its first picture: installing it downloads every file again,
   // which would otherwise compete with the start-up for the network and the processor.

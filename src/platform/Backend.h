@@ -3,6 +3,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/input/InputEvents.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/DrawList.h"
 
 namespace zumlo {
@@ -14,6 +15,8 @@ public:
     virtual bool headless() const = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
+    // Where a phone's notch or home indicator covers the screen; nothing on a desktop window.
+    virtual ScreenInsets safeArea() const { return {}; }
     // Collects the input that arrived since the last call.
     virtual void PollInput(FrameInput& out) = 0;
     // Seconds since the previous frame (exactly 1/60 in headless runs).

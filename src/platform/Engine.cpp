@@ -26,6 +26,7 @@ Engine::Engine(Backend& backend) : backend_(backend) {
     AudioListener::volume = 1;
     Screen::width = backend.screenWidth();
     Screen::height = backend.screenHeight();
+    Screen::safeArea = backend.safeArea();
     Application::SetBackend(&backend);
     Application::EndTakeover();
     Application::ClearKeepAwake();
@@ -55,6 +56,8 @@ void Engine::Step(const std::vector<PointerEvent>& extra) {
         Screen::width = backend_.screenWidth();
         Screen::height = backend_.screenHeight();
     }
+    // Read every frame: a front end need not report a change of them as a resize.
+    Screen::safeArea = backend_.safeArea();
     in.pointer.insert(in.pointer.end(), extra.begin(), extra.end());
     if (in.focusLost) paused_ = true;
     if (in.focusGained) paused_ = false;

@@ -1,15 +1,18 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Camera.h"
 
 namespace zumlo {
 
-class Camera;
-
 // Fits the orthographic UI camera to the screen's shape, and again whenever the screen (a window) changes
-// size, so that the whole portrait layout stays in view.
+// size, so that the whole portrait layout stays in view. On a phone the layout is fitted to the part of the
+// screen that its notch and home indicator leave (Screen::safeArea), and `layoutRoot` is moved to that part's
+// centre; the backgrounds, much larger than any screen, still fill the rest.
 class ScaleCamera : public Behaviour<ScaleCamera> {
 public:
     Camera* cam = nullptr;
+    Ref<GameObject> layoutRoot;
     // The portrait layout's frame in UI local units, centred on the screen: what a 9:16 phone shows.
     float layoutWidth = kLayoutWidth;
     float layoutHeight = kLayoutHeight;
@@ -29,8 +32,18 @@ public:
     static float FittedSizeFor(int screenWidth, int screenHeight, float layoutWidth = kLayoutWidth,
                                float layoutHeight = kLayoutHeight);
 
+    // The camera size that fits the layout into the screen less `insets`, and where the layout's centre then
+    // is, in world units from the view's centre.
+    struct Fit {
+        float size = 1;
+        Vec3 centre{};
+    };
+    static Fit FitFor(int screenWidth, int screenHeight, const ScreenInsets& insets, float layoutWidth = kLayoutWidth,
+                      float layoutHeight = kLayoutHeight);
+
 private:
     int fittedWidth_ = 0, fittedHeight_ = 0;
+    ScreenInsets fittedInsets_{};
 };
 
 }  // namespace zumlo

@@ -535,7 +535,7 @@ void BuildScreens(SceneContext& ctx) {
     auto* shake = ctx.gameLayer->AddComponent<ShakeEffect>();
     shake->setEnabled(false);
 
-    ctx.camera->AddComponent<ScaleCamera>();
+    ctx.camera->AddComponent<ScaleCamera>()->layoutRoot = ctx.uiRoot;
 }
 
 void LinkScreens(SceneContext& ctx) {

@@ -221,6 +221,49 @@ TEST(Layout, TheConsentCardHoldsItsButtonsClearOfItsCornersAndTheEdges) {
     }
 }
 
+// A phone's notch, rounded corners and home indicator: every screen's widgets stay in the part they leave,
+// the banner rests on that part's lower edge, and the background still covers the whole screen.
+TEST(Layout, EveryScreenKeepsClearOfTheSafeAreaInsets) {
+    struct Case {
+        Size size;
+        ScreenInsets insets;
+    };
+    const std::vector<Case> cases{{{390, 844}, {47, 0, 34, 0}},
+                                  {{1080, 2340}, {140, 0, 100, 0}},
+                                  {{390, 844}, {30, 24, 21, 24}},
+                                  {{844, 390}, {0, 47, 21, 47}}};
+    for (const Case& c : cases)
+        for (const Screen& screen : kScreens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(c.size.w) + "x" + std::to_string(c.size.h));
+            GameRunner r(At(c.size, screen));
+            r.backend().SetSafeArea(c.insets);
+            r.Wait(3.5f);
+            screen.open(r);
+            r.Wait(1.5f);
+            const nlohmann::json state = r.DumpState();
+            ASSERT_NE(Find(state, screen.mustShow), nullptr) << screen.mustShow << " is not shown";
+            const float left = c.insets.left, top = c.insets.top;
+            const float right = c.size.w - c.insets.right, bottom = c.size.h - c.insets.bottom;
+            for (const auto& w : state["widgets"]) {
+                const Box b = BoxOf(w);
+                if (b.w >= c.size.w && b.h >= c.size.h) continue;  // a full-screen backdrop
+                EXPECT_TRUE(b.x >= left - 1 && b.y >= top - 1 && b.x + b.w <= right + 1 && b.y + b.h <= bottom + 1)
+                    << Describe(w) << " reaches under an inset";
+            }
+            if (const nlohmann::json* banner = Find(state, "AdBanner")) {
+                const Box b = BoxOf(*banner);
+                EXPECT_NEAR(b.y + b.h, bottom, 1);
+            }
+            const Camera* cam = Camera::main();
+            const Sprite* bg = r.ctx().Named("GameBG")->GetComponent<Sprite>();
+            const Vec3 lo =
+                cam->WorldToScreenPoint(bg->transform().TransformPoint({-bg->width / 2, -bg->height / 2, 0}));
+            const Vec3 hi = cam->WorldToScreenPoint(bg->transform().TransformPoint({bg->width / 2, bg->height / 2, 0}));
+            EXPECT_TRUE(lo.x <= 0 && lo.y <= 0 && hi.x >= c.size.w && hi.y >= c.size.h)
+                << "the background leaves a gap";
+        }
+}
+
 // A window resized while the game runs keeps the whole layout in view at its new shape.
 TEST(Layout, AResizedWindowRefitsTheGame) {
     GameRunner r(At({540, 960}, kScreens[1]));

@@ -70,9 +70,151 @@ function planMove(st, footprints) {
   return fallback;
 }
 
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// A fresh phone whose every request to anywhere but this machine is refused and remembered.
+async function phoneContext(browser) {
+  const context = await browser.newContext(phone);
+  const outside = [];
+  await context.route((url) => !['127.0.0.1', 'localhost', '[::1]'].includes(url.hostname), (route) => {
+    outside.push(route.request().url());
+    return route.abort();
+  });
+  return { context, outside };
+}
+
+// Past the consent box and onto a dealt board, as a player's first taps go.
+async function startPlaying(page) {
+  await page.evaluate(() => window.zumlo.ready);
+  await waitFor(page, () => window.zumlo.state().buttons.includes('Accept'), null, 'consent box shows');
+  await touchTap(page, 'button Accept');
+  await waitFor(page, () => !window.zumlo.state().buttons.includes('Accept'), null, 'Accept closes the box');
+  await page.evaluate(() => window.zumlo.script('pref Tutorial 1'));
+  await touchTap(page, 'button Play');
+  await waitFor(page, () => { const s = window.zumlo.state(); return s.canTakeInput && s.tray.length === 3; }, null,
+                'Play deals a tray');
+}
+
+// A notch and a home indicator (the browser's safe-area override): the HUD and the banner stay clear of both.
+async function testSafeArea(browser, server) {
+  const cases = [
+    { name: 'a notched phone', insets: { top: 47, right: 0, bottom: 34, left: 0 } },
+    { name: 'a deep notch', insets: { top: 100, right: 0, bottom: 60, left: 0 } },
+    { name: 'rounded sides', insets: { top: 30, right: 24, bottom: 21, left: 24 } },
+  ];
+  for (const c of cases) {
+    const { context } = await phoneContext(browser);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: c.insets });
+    await page.goto(server.url + '?seed=11&country-lookup=' + encodeURIComponent(server.url + 'json'));
+    await startPlaying(page);
+    await waitFor(page, () => window.zumlo.state().widgets.some((w) => w.name === 'AdBanner'), null,
+                  c.name + ': the banner shows');
+    const st = await state(page);
+    const seen = await page.evaluate(() => Module.zumloSafeArea);
+    const safe = { left: c.insets.left, top: c.insets.top, right: 390 - c.insets.right, bottom: 844 - c.insets.bottom };
+    const kept = ['AdBanner', 'Pause', 'BestScore', 'Score'];
+    const shown = st.widgets.filter((w) => kept.some((k) => w.name.startsWith(k)));
+    const outside = shown.filter((w) => w.x < safe.left - 0.5 || w.y < safe.top - 0.5 || w.x + w.w > safe.right + 0.5 ||
+                                        w.y + w.h > safe.bottom + 0.5);
+    check(shown.some((w) => w.name === 'AdBanner') && shown.some((w) => w.name === 'Pause') && outside.length === 0,
+          c.name + ' (insets ' + JSON.stringify(c.insets) + ', the game sees ' + JSON.stringify(seen) +
+          '): the HUD and the banner lie inside the safe area' +
+          (outside.length ? '; outside it: ' + JSON.stringify(outside) : ''));
+    await context.close();
+  }
+}
+
+// The country lookup from a link goes only to this device; a link the game cannot follow says why on the page,
+// with the way on, instead of "Loading…" for ever.
+async function testLinkOptions(browser, server) {
+  const local = server.url + 'json';
+  const cases = [
+    { query: { 'country-lookup': 'http://lookup.example/json' }, refused: 'country-lookup' },
+    { query: { 'country-lookup': 'https://10.0.0.1/json' }, refused: 'country-lookup' },
+    { query: { 'country-lookup': 'http://127.0.0.1@lookup.example/json' }, refused: 'country-lookup' },
+    { query: { 'country-lookup': 'ftp://127.0.0.1/json' }, refused: 'country-lookup' },
+    { query: { 'country-lookup': 'http://127.0.0.1.lookup.example/json' }, refused: 'country-lookup' },
+    { query: { seed: 'abc', 'country-lookup': local }, refused: 'seed' },
+    { query: { seed: '-1', 'country-lookup': local }, refused: 'seed' },
+    { query: { seed: '11', 'country-lookup': local }, accepted: local },
+    { query: { 'country-lookup': 'http://localhost:9/json' }, accepted: 'http://localhost:9/json' },
+    { query: { 'country-lookup': 'http://[::1]:9/json' }, accepted: 'http://[::1]:9/json' },
+    { query: { 'country-lookup': 'http://0x7f.1:9/json' }, accepted: 'http://127.0.0.1:9/json' },
+  ];
+  for (const c of cases) {
+    const { context, outside } = await phoneContext(browser);
+    const page = await context.newPage();
+    const query = new URLSearchParams(c.query).toString();
+    await page.goto(server.url + '?' + query);
+    const what = '?' + decodeURIComponent(query);
+    if (c.refused) {
+      const shown = await page.waitForFunction(() => {
+        const box = document.getElementById('notice');
+        return box && !box.hidden && box.getBoundingClientRect().height > 0 && !document.querySelector('#status.shown');
+      }, null, { timeout: 10000, polling: 50 }).then(() => true, () => false);
+      const text = shown ? await page.evaluate(() => document.getElementById('notice').innerText) : '';
+      const href = shown ? await page.evaluate(() => document.querySelector('#notice a').href) : '';
+      const next = href ? new URL(href).searchParams : new URLSearchParams();
+      const rest = Object.keys(c.query).filter((k) => k !== c.refused);
+      check(shown && text.includes(c.refused) && !next.has(c.refused) && rest.every((k) => next.get(k) === c.query[k]) &&
+            outside.length === 0,
+            what + ' is refused on the page, naming ' + c.refused + ', with a link that leaves it out (' +
+            JSON.stringify(text) + ', ' + href + (outside.length ? ', asked ' + outside.join(' ') : '') + ')');
+    } else {
+      const started = await page.evaluate(() => window.zumlo.ready).then(() => true, () => false);
+      const args = await page.evaluate(() => Module.arguments);
+      const hidden = await page.evaluate(() => document.getElementById('notice').hidden);
+      const at = args.indexOf('--country-lookup');
+      check(started && hidden && at >= 0 && args[at + 1] === c.accepted,
+            what + ' starts the game, which asks ' + c.accepted + ' (' + JSON.stringify(args) + ')');
+    }
+    await context.close();
+  }
+}
+
+// A lookup reply far over the client's cap: the transfer stops early, the game's memory does not grow by the
+// reply's size, and the game takes it for the failed reply it is (the consent question, as for no reply).
+async function testHugeReply(browser, server) {
+  const bytes = 64 * 1024 * 1024;
+  for (const announce of [true, false]) {
+    const { context } = await phoneContext(browser);
+    const page = await context.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    const lookup = server.url + 'big?bytes=' + bytes + (announce ? '&announce=1' : '');
+    await page.goto(server.url + '?seed=11&country-lookup=' + encodeURIComponent(lookup));
+    await page.evaluate(() => window.zumlo.ready);
+    const heapBefore = await page.evaluate(() => Module.HEAP8.length);
+    const asked = await page.waitForFunction(() => window.zumlo.state().buttons.includes('Accept'), null,
+                                             { timeout: 30000, polling: 50 }).then(() => true, () => false);
+    const heapAfter = await page.evaluate(() => Module.HEAP8.length);
+    const sent = (await (await fetch(server.url + 'big-sent')).json()).sent;
+    const said = logged.some((l) => l.includes('reply larger than 262144 bytes'));
+    check(asked && said && heapAfter - heapBefore < bytes / 4 && sent < bytes / 4,
+          (announce ? 'an announced' : 'a chunked') + ' reply of ' + bytes + ' bytes is cut off: ' + sent +
+          ' bytes sent, the heap ' + heapBefore + ' -> ' + heapAfter + ', the consent question ' +
+          (asked ? 'asked' : 'not asked') + ', the log ' + (said ? 'says it is too large' : 'says nothing of it'));
+    await context.close();
+  }
+}
+
+// One group of checks; a group that breaks off counts as failed and the others still run.
+async function group(name, fn) {
+  try {
+    await fn();
+  } catch (e) {
+    check(false, name + ' broke off: ' + ((e && e.message) || e));
+  }
+}
+
 async function main() {
   const server = await serve(site, 'GB');
   const browser = await launch();
+  await group('safe area', () => testSafeArea(browser, server));
+  await group('link options', () => testLinkOptions(browser, server));
+  await group('huge reply', () => testHugeReply(browser, server));
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              hasTouch: true, isMobile: true });
   // Counts the vibrations the game asks the browser for.

@@ -1,5 +1,7 @@
 // Serves build/web on 127.0.0.1 and stands in for the country lookup at /json, so that no test reaches the
-// outside network. Usage: node serve.js DIR [PORT] [COUNTRY]; prints "listening PORT" once ready.
+// outside network. /big?bytes=N[&announce=1] is a reply of N bytes (with its Content-Length when announced),
+// written only as fast as the client takes it; /big-sent says how many bytes of the last one went out.
+// Usage: node serve.js DIR [PORT] [COUNTRY]; prints "listening PORT" once ready.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -14,8 +16,36 @@ const types = {
   '.json': 'application/json',
 };
 
+let bigSent = 0;
+function big(url, res) {
+  const total = Number(url.searchParams.get('bytes')) || 0;
+  const headers = { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' };
+  if (url.searchParams.get('announce') === '1') headers['Content-Length'] = String(total);
+  res.writeHead(200, headers);
+  const chunk = Buffer.alloc(64 * 1024, 0x20);
+  let sent = 0, closed = false;
+  bigSent = 0;
+  res.on('close', () => { closed = true; });
+  const more = () => {
+    while (!closed && sent < total) {
+      const piece = total - sent >= chunk.length ? chunk : chunk.subarray(0, total - sent);
+      sent += piece.length;
+      bigSent = sent;
+      if (!res.write(piece)) return res.once('drain', more);
+    }
+    if (!closed) res.end();
+  };
+  more();
+}
+
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
+  if (url.pathname === '/big') return big(url, res);
+  if (url.pathname === '/big-sent') {
+    res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+    res.end(JSON.stringify({ sent: bigSent }));
+    return;
+  }
   if (url.pathname === '/json') {
     res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
     res.end(JSON.stringify({ status: 'success', countryCode: country }));

@@ -29,6 +29,7 @@ public:
     bool headless() const override { return true; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
+    ScreenInsets safeArea() const override { return safeArea_; }
     void PollInput(FrameInput& out) override;
     float FrameDelta() override { return 1.0f / 60.0f; }
     void Present(const DrawList&, bool) override {}
@@ -45,6 +46,8 @@ public:
     void QueueFocusGained() { pending_.focusGained = true; }
     // A new screen size, reported as `resized` on the next PollInput.
     void Resize(int width, int height);
+    // A phone's notch and home indicator, as a test gives them.
+    void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
 
     const std::vector<PlayedSound>& playedSounds() const { return audio_.played(); }
     const std::vector<Vibration>& vibrations() const { return haptics_.vibrations(); }
@@ -55,6 +58,7 @@ public:
 
 private:
     int width_, height_;
+    ScreenInsets safeArea_{};
     FrameInput pending_;
     RecordingAudio audio_;
     RecordingHaptics haptics_;

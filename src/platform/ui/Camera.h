@@ -4,11 +4,18 @@
 
 namespace zumlo {
 
+// The edges of the screen that a notch, rounded corners or a home indicator cover, in window coordinates.
+struct ScreenInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // Screen and display settings of the device.
 struct Screen {
     static inline int width = 540;
     static inline int height = 960;
-    static inline int sleepTimeout = 0;  // -1: never sleep
+    static inline ScreenInsets safeArea{};  // what the layout keeps clear of; the background still fills it
+    static inline int sleepTimeout = 0;     // -1: never sleep
     static constexpr int NeverSleep = -1;
 };
 

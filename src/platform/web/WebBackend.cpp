@@ -16,7 +16,22 @@ void WebHaptics::Vibrate(int milliseconds, int amplitude) {
         ms);
 }
 
-WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) {}
+WebBackend::WebBackend(std::unique_ptr<SdlBackend> sdl) : sdl_(std::move(sdl)) { readSafeArea(); }
+
+// The page keeps Module.zumloSafeArea up to date (web/zumlo-page.js): the CSS env(safe-area-inset-*) of the
+// canvas's edges, which a phone's notch and home indicator set when the page asks for viewport-fit=cover.
+void WebBackend::readSafeArea() {
+    auto side = [](int i) {
+        return static_cast<float>(EM_ASM_DOUBLE(
+            {
+                const a = Module.zumloSafeArea;
+                const v = a ? Number(a[$0]) : 0;
+                return isFinite(v) && v > 0 ? v : 0;
+            },
+            i));
+    };
+    safeArea_ = {side(0), side(1), side(2), side(3)};
+}
 
 void WebBackend::SetPageVisible(bool visible) { visibilityChange_ = visible ? 1 : -1; }
 
@@ -32,6 +47,7 @@ void WebBackend::PollInput(FrameInput& out) {
         sdl_->sdlAudio().open();
     }
     sdl_->PollInput(out);
+    readSafeArea();
     if (visibilityChange_ < 0) {
         out.focusLost = true;
         out.focusGained = false;

@@ -28,6 +28,7 @@ public:
     bool headless() const override { return false; }
     int screenWidth() const override { return sdl_->screenWidth(); }
     int screenHeight() const override { return sdl_->screenHeight(); }
+    ScreenInsets safeArea() const override { return safeArea_; }
     void PollInput(FrameInput& out) override;
     float FrameDelta() override;
     void Present(const DrawList& frame, bool changed) override;
@@ -48,6 +49,8 @@ private:
     bool redrawOwed_ = false;   // a scripted frame changed the picture without drawing it
     bool audioOpened_ = false;  // the sound device was asked to open (after the first picture)
     int visibilityChange_ = 0;  // -1 hidden, +1 shown, 0 nothing new
+    ScreenInsets safeArea_{};   // the page's safe-area insets over the canvas, CSS pixels
+    void readSafeArea();
 };
 
 }  // namespace zumlo

@@ -197,6 +197,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
         std::fprintf(stderr, "zumlo: %s\n", error.c_str());
+        // The options come from the page's link: the page says what is wrong with it, where "Loading…" stood.
+        EM_ASM(
+            {
+                if (Module.zumloBadOption) Module.zumloBadOption(UTF8ToString($0));
+            },
+            error.c_str());
         return 2;
     }
     Log::SetEcho(true);
