@@ -63,15 +63,17 @@
   const announce = () => { if (channel) channel.postMessage({ type: 'taken', id: owner.id }); };
 
   // Resolves to true with the lock held (until the page goes), false when another tab holds it, null when the
-  // browser would not take the request. A tab the lock is taken from loses the files.
-  const holdLock = (steal) => new Promise((resolve) => {
-    let granted = false;
-    locks.request('zumlo ' + savedFiles.name, steal ? { steal: true } : { ifAvailable: true }, (lock) => {
+  // browser would not take the request. `how`: 'try' (only if free), 'steal' (from the tab that has it) or 'wait'
+  // (in line, until that tab goes). The tab the lock is taken from loses the files.
+  const holdLock = (how, signal) => new Promise((resolve) => {
+    const hold = {};
+    const options = how === 'steal' ? { steal: true } : how === 'try' ? { ifAvailable: true } : { signal: signal };
+    locks.request('zumlo ' + savedFiles.name, options, (lock) => {
       if (!lock) return resolve(false);
-      granted = true;
+      owner.hold = hold;
       resolve(true);
       return new Promise(() => {});
-    }).catch(() => (granted ? owner.lose() : resolve(null)));
+    }).catch(() => (owner.hold === hold ? owner.lose() : resolve(null)));
   });
   const recordOf = (db) => new Promise((resolve) => {
     try {
@@ -103,8 +105,8 @@
     channel.postMessage({ type: 'ping', id: id });
   });
   // Makes this tab the owner and reads the files in one transaction: what the previous owner wrote before is read,
-  // and what it tries to write after is refused. `expect` is the owner the record must still name (a tab found
-  // gone; null for none), or undefined to take the files whatever it says. Resolves to the files as
+  // and what it tries to write after is refused. `expect` lists the owners the record may still name (tabs found
+  // gone; null for none), or is undefined to take the files whatever it says. Resolves to the files as
   // [path, entry] pairs, 'busy' when the record changed meanwhile, or null when they cannot be read.
   owner.claim = (db, expect) => new Promise((resolve) => {
     if (!db) return resolve(null);
@@ -115,7 +117,7 @@
       const current = files.get(owner.record);
       current.onsuccess = () => {
         const now = current.result && typeof current.result.id === 'string' ? current.result.id : null;
-        if (expect !== undefined && now !== expect && now !== owner.id) {
+        if (expect !== undefined && !expect.includes(now) && now !== owner.id) {
           result = 'busy';
           return;
         }
@@ -134,12 +136,15 @@
     }
   });
   // Takes the files from the tab that has them (`db`: the database as the caller has it open).
-  owner.takeOver = (db) => (locks ? holdLock(true) : Promise.resolve(true)).then(() => owner.claim(db)).then((files) => {
+  owner.takeOver = (db) => {
+    if (owner.stopWaiting) owner.stopWaiting();
+    return (locks ? holdLock('steal') : Promise.resolve(true)).then(() => owner.claim(db)).then((files) => {
     owner.busy = false;
     owner.mine = true;
-    announce();
-    return files === 'busy' ? null : files;
-  });
+      announce();
+      return files === 'busy' ? null : files;
+    });
+  };
   // The tab that lost the files takes them back by starting again, which reads the game as the other tab left it.
   const takeOverFlag = 'zumlo-take-over ' + savedFiles.name;
   owner.takeOverAfterReload = () => {
@@ -159,11 +164,41 @@
   const claimAtStart = (db) => {
     if (takingOver) return owner.takeOver(db);
     const byRecord = () => (db ? recordOf(db) : Promise.resolve(null)).then((id) => {
-      if (id === null) return owner.claim(db, null);
-      return answers(id).then((alive) => (alive ? 'busy' : owner.claim(db, id)));
+      if (id === null) return owner.claim(db, [null]);
+      return answers(id).then((alive) => {
+        if (!alive) return owner.claim(db, [id, null]);
+        // Its owner says when it closes; the first waiting tab to claim the files then has them.
+        owner.free = new Promise((resolve) => {
+          const hear = (e) => {
+            if (!e.data || e.data.type !== 'gone' || owner.mine) return;
+            owner.claim(db, [e.data.id, null]).then((files) => {
+              if (files === 'busy' || owner.mine) return;
+              channel.removeEventListener('message', hear);
+              owner.busy = false;
+              owner.mine = true;
+              resolve(files);
+            });
+          };
+          channel.addEventListener('message', hear);
+        });
+        return 'busy';
+      });
     });
-    const first = locks ? holdLock(false) : Promise.resolve(null);
-    return first.then((held) => (held === true ? owner.claim(db) : held === false ? 'busy' : byRecord()));
+    const first = locks ? holdLock('try') : Promise.resolve(null);
+    return first.then((held) => {
+      if (held === true) return owner.claim(db);
+      if (held === null) return byRecord();
+      // The other tab may be going (closed, or this is the same tab reloaded): the lock comes when it has gone.
+      const line = new AbortController();
+      owner.stopWaiting = () => line.abort();
+      owner.free = holdLock('wait', line.signal).then((got) => (got ? owner.claim(db) : new Promise(() => {})))
+        .then((files) => {
+          owner.busy = false;
+          owner.mine = true;
+          return files === 'busy' ? null : files;
+        });
+      return 'busy';
+    });
   };
   // The files as [path, entry] pairs once this tab owns them (null when they cannot be read, or when another tab
   // has them: then owner.busy is set).
@@ -176,10 +211,12 @@
     return files;
   });
   savedFiles.owner = owner;
-  // Without Web Locks, a tab closing gives the files up, so that the next one need not wait for its answer.
+  // Without Web Locks, a tab closing gives the files up and tells the tabs waiting for them, so that the next one
+  // need not wait for its answer.
   if (!locks) {
     addEventListener('pagehide', () => savedFiles.ready.then((db) => {
-      if (!db || !owner.mine || owner.lost) return;
+      if (!owner.mine || owner.lost) return;
+      if (channel) channel.postMessage({ type: 'gone', id: owner.id });
       try {
         const files = db.transaction(savedFiles.store, 'readwrite').objectStore(savedFiles.store);
         const current = files.get(owner.record);

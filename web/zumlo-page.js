@@ -98,7 +98,7 @@
 
   // What the page says about the saved files, drawn as the game's own cards and buttons. 'open': another tab
   // has the game and this one waits; 'moved': another tab took it over and this one saves nothing more. Each
-  // offers to play here instead (`playHere`).
+  // offers to play here instead (`playHere`); no `kind` takes the card away.
   const notes = document.createElement('style');
   notes.textContent = `
     #elsewhere { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center;
@@ -119,6 +119,8 @@
     clearTimeout(showStatus);
     status.classList.remove('shown');
     if (elsewhere) elsewhere.remove();
+    elsewhere = null;
+    if (!kind) return;
     elsewhere = document.createElement('div');
     elsewhere.id = 'elsewhere';
     elsewhere.className = kind;

@@ -247,8 +247,22 @@ mergeInto(LibraryManager.library, {
         if (owner.lost) owner.onLost();
         return begin(entries);
       }
-      // Another tab has the game: this one starts only when the player takes it over, from what that tab saved.
-      const takeOver = () => openDb((err, opened) => owner.takeOver(err ? null : opened).then(begin));
+      // Another tab has the game: this one starts from what that tab saved, when the player takes it over or
+      // when that tab goes.
+      let decided = false;
+      const takeOver = () => {
+        if (decided) return;
+        decided = true;
+        openDb((err, opened) => owner.takeOver(err ? null : opened).then(begin));
+      };
+      if (owner.free) {
+        owner.free.then((files) => {
+          if (decided) return;
+          decided = true;
+          if (Module.zumloElsewhere) Module.zumloElsewhere(null);
+          begin(files);
+        });
+      }
       if (Module.zumloElsewhere) Module.zumloElsewhere('open', takeOver);
       else takeOver();
     });
