@@ -20,6 +20,8 @@
       };
       req.onsuccess = () => {
         performance.mark('zumlo-saved-files-open');
+        // Until the game's data folder takes it over: a tab must never stop the database being deleted.
+        req.result.onversionchange = () => req.result.close();
         resolve(req.result);
       };
       req.onerror = (e) => {
@@ -30,26 +32,198 @@
       resolve(null);
     }
   });
-  // Its files are read as soon as it opens, as [path, entry] pairs (null when they cannot be), and the
-  // game's data folder takes them over instead of reading them itself once its code runs.
-  savedFiles.read = savedFiles.ready.then((db) => new Promise((resolve) => {
-    if (!db) return resolve(null);
+  // One tab at a time owns the saved files, as one process at a time owns the data folder on a desktop: another
+  // tab would write its own, older game over them. The owner holds a Web Lock; where the page has none (over
+  // plain http), the owner is the tab an owner record beside the files names, and it answers the other tabs over
+  // a BroadcastChannel. Every write checks the record in its own transaction (zumlo-storage.js), so a tab that
+  // lost its place never writes again, even before it hears about it.
+  const owner = {
+    id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2),
+    record: 'zumlo-owner',  // a key no file path can be; without a timestamp, outside the files' index
+    mine: false,            // this tab owns the files
+    busy: false,            // another tab owned them when this one opened
+    lost: false,            // another tab took them over from this one
+    onLost: null,
+  };
+  const locks = self.isSecureContext && navigator.locks && typeof navigator.locks.request === 'function'
+    ? navigator.locks : null;
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('zumlo ' + savedFiles.name) : null;
+  owner.lose = () => {
+    if (!owner.mine || owner.lost) return;
+    owner.lost = true;
+    if (owner.onLost) owner.onLost();
+  };
+  if (channel) {
+    channel.addEventListener('message', (e) => {
+      const m = e.data || {};
+      if (m.type === 'ping' && m.id === owner.id && owner.mine && !owner.lost) channel.postMessage({ type: 'alive', id: owner.id });
+      else if (m.type === 'taken' && m.id !== owner.id) owner.lose();
+    });
+  }
+  const announce = () => { if (channel) channel.postMessage({ type: 'taken', id: owner.id }); };
+
+  // Resolves to true with the lock held (until the page goes), false when another tab holds it, null when the
+  // browser would not take the request. `how`: 'try' (only if free), 'steal' (from the tab that has it) or 'wait'
+  // (in line, until that tab goes). The tab the lock is taken from loses the files.
+  const holdLock = (how, signal) => new Promise((resolve) => {
+    const hold = {};
+    const options = how === 'steal' ? { steal: true } : how === 'try' ? { ifAvailable: true } : { signal: signal };
+    locks.request('zumlo ' + savedFiles.name, options, (lock) => {
+      if (!lock) return resolve(false);
+      owner.hold = hold;
+      resolve(true);
+      return new Promise(() => {});
+    }).catch(() => (owner.hold === hold ? owner.lose() : resolve(null)));
+  });
+  const recordOf = (db) => new Promise((resolve) => {
     try {
-      const files = db.transaction(savedFiles.store, 'readonly').objectStore(savedFiles.store);
-      const paths = files.getAllKeys();
-      const entries = files.getAll();
-      entries.onsuccess = () => {
-        performance.mark('zumlo-saved-files-read');
-        resolve(paths.result.map((p, i) => [p, entries.result[i]]));
-      };
-      entries.onerror = (e) => {
+      const req = db.transaction(savedFiles.store, 'readonly').objectStore(savedFiles.store).get(owner.record);
+      req.onsuccess = () => resolve(req.result && typeof req.result.id === 'string' ? req.result.id : null);
+      req.onerror = (e) => {
         e.preventDefault();
         resolve(null);
       };
     } catch (e) {
       resolve(null);
     }
-  }));
+  });
+  // Whether the tab `id` is open and owns the files: it answers within a moment. A closed or frozen one does not
+  // (a frozen one finds the record changed at its next write).
+  const answers = (id) => new Promise((resolve) => {
+    if (!channel) return resolve(false);
+    const hear = (e) => {
+      if (!e.data || e.data.type !== 'alive' || e.data.id !== id) return;
+      clearTimeout(timer);
+      channel.removeEventListener('message', hear);
+      resolve(true);
+    };
+    const timer = setTimeout(() => {
+      channel.removeEventListener('message', hear);
+      resolve(false);
+    }, 400);
+    channel.addEventListener('message', hear);
+    channel.postMessage({ type: 'ping', id: id });
+  });
+  // Makes this tab the owner and reads the files in one transaction: what the previous owner wrote before is read,
+  // and what it tries to write after is refused. `expect` lists the owners the record may still name (tabs found
+  // gone; null for none), or is undefined to take the files whatever it says. Resolves to the files as
+  // [path, entry] pairs, 'busy' when the record changed meanwhile, or null when they cannot be read.
+  owner.claim = (db, expect) => new Promise((resolve) => {
+    if (!db) return resolve(null);
+    let result = null;
+    try {
+      const tx = db.transaction(savedFiles.store, 'readwrite');
+      const files = tx.objectStore(savedFiles.store);
+      const current = files.get(owner.record);
+      current.onsuccess = () => {
+        const now = current.result && typeof current.result.id === 'string' ? current.result.id : null;
+        if (expect !== undefined && !expect.includes(now) && now !== owner.id) {
+          result = 'busy';
+          return;
+        }
+        files.put({ id: owner.id }, owner.record);
+        const paths = files.getAllKeys();
+        const entries = files.getAll();
+        entries.onsuccess = () => {
+          performance.mark('zumlo-saved-files-read');
+          result = paths.result.map((p, i) => [p, entries.result[i]]).filter((e) => e[0] !== owner.record);
+        };
+      };
+      tx.oncomplete = () => resolve(result);
+      tx.onabort = () => resolve(null);
+    } catch (e) {
+      resolve(null);
+    }
+  });
+  // Takes the files from the tab that has them (`db`: the database as the caller has it open).
+  owner.takeOver = (db) => {
+    if (owner.stopWaiting) owner.stopWaiting();
+    return (locks ? holdLock('steal') : Promise.resolve(true)).then(() => owner.claim(db)).then((files) => {
+    owner.busy = false;
+    owner.mine = true;
+      announce();
+      return files === 'busy' ? null : files;
+    });
+  };
+  // The tab that lost the files takes them back by starting again, which reads the game as the other tab left it.
+  const takeOverFlag = 'zumlo-take-over ' + savedFiles.name;
+  owner.takeOverAfterReload = () => {
+    try { sessionStorage.setItem(takeOverFlag, owner.id); } catch (e) { /* then it asks again after the reload */ }
+    location.reload();
+  };
+  const takingOver = (() => {
+    try {
+      const asked = sessionStorage.getItem(takeOverFlag) !== null;
+      sessionStorage.removeItem(takeOverFlag);
+      return asked;
+    } catch (e) {
+      return false;
+    }
+  })();
+  // When this tab opens: the files are its own if no other tab has them, or if the tab the record names is gone.
+  const claimAtStart = (db) => {
+    if (takingOver) return owner.takeOver(db);
+    const byRecord = () => (db ? recordOf(db) : Promise.resolve(null)).then((id) => {
+      if (id === null) return owner.claim(db, [null]);
+      return answers(id).then((alive) => {
+        if (!alive) return owner.claim(db, [id, null]);
+        // Its owner says when it closes; the first waiting tab to claim the files then has them.
+        owner.free = new Promise((resolve) => {
+          const hear = (e) => {
+            if (!e.data || e.data.type !== 'gone' || owner.mine) return;
+            owner.claim(db, [e.data.id, null]).then((files) => {
+              if (files === 'busy' || owner.mine) return;
+              channel.removeEventListener('message', hear);
+              owner.busy = false;
+              owner.mine = true;
+              resolve(files);
+            });
+          };
+          channel.addEventListener('message', hear);
+        });
+        return 'busy';
+      });
+    });
+    const first = locks ? holdLock('try') : Promise.resolve(null);
+    return first.then((held) => {
+      if (held === true) return owner.claim(db);
+      if (held === null) return byRecord();
+      // The other tab may be going (closed, or this is the same tab reloaded): the lock comes when it has gone.
+      const line = new AbortController();
+      owner.stopWaiting = () => line.abort();
+      owner.free = holdLock('wait', line.signal).then((got) => (got ? owner.claim(db) : new Promise(() => {})))
+        .then((files) => {
+          owner.busy = false;
+          owner.mine = true;
+          return files === 'busy' ? null : files;
+        });
+      return 'busy';
+    });
+  };
+  // The files as [path, entry] pairs once this tab owns them (null when they cannot be read, or when another tab
+  // has them: then owner.busy is set).
+  savedFiles.read = savedFiles.ready.then(claimAtStart).then((files) => {
+    if (files === 'busy') {
+      owner.busy = true;
+      return null;
+    }
+    owner.mine = true;
+    return files;
+  });
+  savedFiles.owner = owner;
+  // Without Web Locks, a tab closing gives the files up and tells the tabs waiting for them, so that the next one
+  // need not wait for its answer.
+  if (!locks) {
+    addEventListener('pagehide', () => savedFiles.ready.then((db) => {
+      if (!owner.mine || owner.lost) return;
+      if (channel) channel.postMessage({ type: 'gone', id: owner.id });
+      try {
+        const files = db.transaction(savedFiles.store, 'readwrite').objectStore(savedFiles.store);
+        const current = files.get(owner.record);
+        current.onsuccess = () => { if (current.result && current.result.id === owner.id) files.delete(owner.record); };
+      } catch (e) { /* closed: the next tab asks */ }
+    }));
+  }
 
   // The game's code compiles while zumlo.js downloads and runs, not only once it has run; zumlo.js takes
   // the compiled module through Module.instantiateWasm. A server that does not call it application/wasm

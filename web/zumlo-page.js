@@ -164,6 +164,64 @@
     refuseOption([refused], 'country-lookup takes only an address on this device (http://127.x.x.x, ' +
                             'http://[::1] or http://localhost), not \'' + lookup + '\'');
   }
+  // What the page says about the saved files, drawn as the game's own cards and buttons. 'open': another tab
+  // has the game and this one waits; 'moved': another tab took it over and this one saves nothing more. Each
+  // offers to play here instead (`playHere`); no `kind` takes the card away.
+  const notes = document.createElement('style');
+  notes.textContent = `
+    #elsewhere { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center;
+      background: #00000096; z-index: 2; font-family: "DejaVu Sans", Verdana, sans-serif; }
+    #elsewhere .card { width: min(80vw, 340px); padding: 28px 24px 24px; border-radius: 22px; background: #FBFAF7;
+      color: #1F2430; text-align: center; box-shadow: 0 6px 0 #00000040; }
+    #elsewhere p { margin: 0 0 22px; font-size: 20px; font-weight: bold; line-height: 1.35; }
+    #elsewhere button { border: 0; border-radius: 999px; padding: 14px 34px; background: #FFC233; color: #1F2430;
+      font: bold 20px "DejaVu Sans", Verdana, sans-serif; box-shadow: 0 4px 0 #00000040; touch-action: manipulation; }
+    #elsewhere button:active { background: #E6A414; }
+    #save-trouble { position: fixed; left: 50%; top: calc(env(safe-area-inset-top, 0px) + 12px);
+      transform: translateX(-50%); padding: 10px 18px; border-radius: 999px; background: #FBFAF7; color: #1F2430;
+      font: bold 15px "DejaVu Sans", Verdana, sans-serif; box-shadow: 0 4px 0 #00000040; pointer-events: none;
+      white-space: nowrap; z-index: 1; }`;
+  document.head.appendChild(notes);
+  let elsewhere = null;
+  Module.zumloElsewhere = (kind, playHere) => {
+    clearTimeout(showStatus);
+    status.classList.remove('shown');
+    if (elsewhere) elsewhere.remove();
+    elsewhere = null;
+    if (!kind) return;
+    elsewhere = document.createElement('div');
+    elsewhere.id = 'elsewhere';
+    elsewhere.className = kind;
+    const card = elsewhere.appendChild(document.createElement('div'));
+    card.className = 'card';
+    card.appendChild(document.createElement('p')).textContent =
+      kind === 'open' ? 'Zumlo is open in another tab.' : 'Zumlo is now open in another tab. This tab no longer saves.';
+    const button = card.appendChild(document.createElement('button'));
+    button.textContent = 'Play here';
+    // The page cancels touches (no click follows them), so the button listens to the touch itself.
+    const press = (e) => {
+      e.preventDefault();
+      if (!elsewhere) return;
+      elsewhere.remove();
+      elsewhere = null;
+      playHere();
+    };
+    button.addEventListener('touchend', press);
+    button.addEventListener('click', press);
+    document.body.appendChild(elsewhere);
+  };
+  // Said once when saving stops working, until it works again.
+  let saveTrouble = null;
+  Module.zumloSaveTrouble = (on) => {
+    if (on && !saveTrouble) {
+      saveTrouble = document.body.appendChild(document.createElement('div'));
+      saveTrouble.id = 'save-trouble';
+      saveTrouble.textContent = 'The game cannot be saved right now.';
+    } else if (!on && saveTrouble) {
+      saveTrouble.remove();
+      saveTrouble = null;
+    }
+  };
 
   // The offline copy is made once the game shows its first picture: installing it downloads every file again,
   // which would otherwise compete with the start-up for the network and the processor.

@@ -200,6 +200,190 @@ async function testHugeReply(browser, server) {
   }
 }
 
+// ---- The saved files with more than one tab, and when storage fails.
+
+// The save keeps the shapes left in the tray, not which slot each stood in.
+const gameKey = (s) => JSON.stringify({ board: s.board, tray: s.tray.map((t) => [t.shape, t.numbers]), score: s.score });
+const gameUrl = (server, seed) => server.url + '?seed=' + seed + '&country-lookup=' + encodeURIComponent(server.url + 'json');
+
+async function gameTab(context, url, errors) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  return page;
+}
+
+// Skips the first game's lesson and starts (or resumes) a game; on a browser's first start (`first`) the
+// consent question comes first and is answered.
+async function startGame(page, first) {
+  await page.evaluate(() => window.zumlo.ready);
+  const ask = first ? 'Accept' : 'Play';
+  await waitFor(page, (b) => window.zumlo.state().buttons.includes(b), ask, 'the ' + ask + ' button');
+  if (first) await page.evaluate(() => window.zumlo.script('tap Accept\nwait 0.5'));
+  await page.evaluate(() => window.zumlo.script('pref Tutorial 1\ntap Play\nwait 1'));
+  await waitFor(page, () => { const s = window.zumlo.state(); return s.canTakeInput && s.tray.length > 0; }, null,
+                'a game under way');
+}
+
+// Plays `count` moves through the QA hook; resolves to the state after them.
+async function playMoves(page, count) {
+  const footprints = await page.evaluate(() => window.zumlo.footprints());
+  for (let i = 0; i < count; ++i) {
+    const plan = planMove(await state(page), footprints);
+    if (!plan) break;
+    await page.evaluate((p) => window.zumlo.script('drag ' + p.slot + ' ' + p.row + ' ' + p.col + '\nwait 1.5'), plan);
+  }
+  return state(page);
+}
+
+// The card the page shows when another tab has the game: "kind: text", or '' when there is none.
+const elsewhere = (page) => page.evaluate(() => {
+  const card = document.getElementById('elsewhere');
+  return card ? card.className + ': ' + card.innerText.replace(/\s+/g, ' ').trim() : '';
+});
+const cardShows = (page, kind) => page.waitForFunction((k) => {
+  const card = document.getElementById('elsewhere');
+  return card && card.className === k;
+}, kind, { timeout: 10000, polling: 50 }).then(() => true, () => false);
+
+// Two tabs of one browser: the second waits until it takes the game over, from the first tab's last move, and the
+// first then saves nothing, not even when it is closed. Over plain http (a phone on the LAN) there are no Web
+// Locks: taken away before the page's scripts run.
+async function twoTabs(browser, server) {
+  const cases = [
+    { name: 'two tabs', init: null },
+    { name: 'two tabs without Web Locks', init: () => { delete Navigator.prototype.locks; } },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    if (c.init) await context.addInitScript(c.init);
+    const errors = [];
+    const first = await gameTab(context, gameUrl(server, 5), errors);
+    await startGame(first, true);
+    if (c.init) check(await first.evaluate(() => !navigator.locks), c.name + ': the page has no navigator.locks');
+    const opened = await playMoves(first, 2);
+    await first.evaluate(() => window.zumlo.saved());
+
+    const second = await gameTab(context, gameUrl(server, 5), errors);
+    const waits = await cardShows(second, 'open');
+    check(waits && (await second.evaluate(() => window.zumlo.state())) === null,
+          c.name + ': the second tab says the game is open elsewhere and does not start it (' + (await elsewhere(second)) + ')');
+    if (!waits) {
+      await context.close();
+      continue;
+    }
+    // The first tab's last move, made while the second one waits.
+    const last = await playMoves(first, 1);
+    await first.evaluate(() => window.zumlo.saved());
+    await second.tap('#elsewhere button');
+    await startGame(second);
+    const taken = await state(second);
+    check(gameKey(taken) === gameKey(last) && gameKey(last) !== gameKey(opened),
+          c.name + ': taking over resumes the other tab\'s last move (score ' + opened.score + ' -> ' + last.score +
+          ' there, ' + taken.score + ' here)');
+    check(await cardShows(first, 'moved'), c.name + ': the tab that lost the game says so (' + (await elsewhere(first)) + ')');
+
+    // The stale tab plays on and is closed; the game is the one the other tab played.
+    const stale = await playMoves(first, 2);
+    const kept = await playMoves(second, 1);
+    await second.evaluate(() => window.zumlo.saved());
+    await first.close({ runBeforeUnload: true });
+    await second.waitForTimeout(500);
+    await second.reload();
+    await startGame(second);
+    const back = await state(second);
+    check(gameKey(back) === gameKey(kept) && gameKey(stale) !== gameKey(kept),
+          c.name + ': the stale tab\'s moves and its closing saved nothing (score ' + back.score + ', ' + kept.score +
+          ' expected, ' + stale.score + ' in the stale tab)');
+
+    // A tab waiting for the game starts by itself once the tab that has it is closed.
+    const third = await gameTab(context, gameUrl(server, 5), errors);
+    const waiting = await cardShows(third, 'open');
+    await second.close({ runBeforeUnload: true });
+    const started = await third.waitForFunction(() => !document.getElementById('elsewhere') && window.zumlo.state(), null,
+                                                { timeout: 10000, polling: 50 }).then(() => true, () => false);
+    if (started) await startGame(third);
+    const resumed = started ? await state(third) : null;
+    check(waiting && started && gameKey(resumed) === gameKey(back),
+          c.name + ': a waiting tab starts once the other is closed, with its game (' +
+          (!waiting ? 'it did not wait' : !started ? 'it did not start' : 'score ' + resumed.score + ', ' + back.score +
+           ' expected') + ')');
+    check(errors.length === 0, c.name + ': no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+    await context.close();
+  }
+}
+
+// Storage taken away mid-game: the game stays, the player hears once, the retries are few, and the whole game is
+// saved again as soon as storage works. `clear` takes the storage away and resolves once it works again.
+async function clearedStorage(browser, server) {
+  const dbName = '/libsdl/Zumlo/Zumlo';
+  const cases = [
+    { name: 'storage cleared by the browser', notice: false, clear: async (page, cdp) => {
+      await cdp.send('Storage.clearDataForOrigin', { origin: server.url.replace(/\/$/, ''), storageTypes: 'indexeddb' });
+    } },
+    { name: 'database deleted by a page', notice: false, clear: async (page) => {
+      await page.evaluate((name) => { indexedDB.deleteDatabase(name); }, dbName);
+    } },
+    // Another page takes the database over at a newer version (so every open of ours fails) for 2 s, then deletes it.
+    { name: 'storage failing for 2 s', notice: true, clear: async (page) => {
+      await page.evaluate((name) => new Promise((resolve) => {
+        const req = indexedDB.open(name, 999);
+        req.onsuccess = () => { window.intruder = req.result; resolve(); };
+        req.onerror = () => resolve();
+        setTimeout(resolve, 3000);  // blocked by a tab that holds on to its connection
+      }), dbName);
+    }, restore: async (page) => {
+      await page.evaluate((name) => {
+        if (window.intruder) window.intruder.close();
+        indexedDB.deleteDatabase(name);
+      }, dbName);
+    } },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    const errors = [];
+    const page = await gameTab(context, gameUrl(server, 9), errors);
+    const warnings = [];
+    page.on('console', (m) => { if (m.type() === 'warning' && m.text().startsWith('Zumlo:')) warnings.push(m.text()); });
+    const cdp = await context.newCDPSession(page);
+    await startGame(page, true);
+    await playMoves(page, 2);
+    await page.evaluate(() => window.zumlo.saved());
+    const syncsBefore = await page.evaluate(() => Module.zumloSyncs);
+    await c.clear(page, cdp);
+    const before = await state(page);
+    await playMoves(page, 2);
+    await page.waitForTimeout(2000);
+    const attempts = (await page.evaluate(() => Module.zumloSyncs)) - syncsBefore;
+    check(warnings.length <= 2 && attempts <= 12, c.name + ': few save attempts and warnings (' + attempts +
+          ' attempts, ' + warnings.length + ' warnings in 2 s)');
+    if (c.notice) {
+      const told = await page.evaluate(() => {
+        const note = document.getElementById('save-trouble');
+        return note ? note.innerText : '';
+      });
+      check(told !== '', c.name + ': the player is told the game cannot be saved ("' + told + '")');
+    }
+    if (c.restore) await c.restore(page);
+    const saved = await page.evaluate(() => Promise.race([window.zumlo.saved().then(() => true),
+                                                          new Promise((r) => setTimeout(() => r(false), 12000))]));
+    check(saved, c.name + ': the game is saved again once storage works');
+    if (c.notice) {
+      check(await page.evaluate(() => !document.getElementById('save-trouble')), c.name + ': the notice goes once saving works');
+    }
+    const last = await state(page);
+    check(last.score > before.score && before.score > 0, c.name + ': the game went on meanwhile (score ' + before.score +
+          ' -> ' + last.score + ')');
+    await page.reload();
+    await startGame(page);
+    const back = await state(page);
+    check(gameKey(back) === gameKey(last), c.name + ': after a reload the game comes back (score ' + back.score +
+          ', ' + last.score + ' before)');
+    check(errors.length === 0, c.name + ': no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+    await context.close();
+  }
+}
+
 // One group of checks; a group that breaks off counts as failed and the others still run.
 async function group(name, fn) {
   try {
@@ -215,6 +399,8 @@ async function main() {
   await group('safe area', () => testSafeArea(browser, server));
   await group('link options', () => testLinkOptions(browser, server));
   await group('huge reply', () => testHugeReply(browser, server));
+  await group('two tabs', () => twoTabs(browser, server));
+  await group('cleared storage', () => clearedStorage(browser, server));
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              hasTouch: true, isMobile: true });
   // Counts the vibrations the game asks the browser for.
