@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No longer reply reaches the game: the client stops a body at its cap.
-    if (size > zumlo::net::MaxBodyBytes) return 0;
+    if (size > zumlo::net::Http::MaxBodyBytes) return 0;
     const std::string reply = FuzzText(data, size);
     const std::string logged = zumlo::GDPR::ReplyForLog(reply);
     FUZZ_CHECK(reply.empty() == logged.empty());
