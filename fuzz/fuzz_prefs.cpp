@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "platform/core/Json.h"
 #include "platform/storage/PlayerPrefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(out.size() == 1 && out.count("left"));  // a refused file changes nothing
         return 0;
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = zumlo::Json::Parse(text);
     FUZZ_CHECK(doc.is_object());
     FUZZ_CHECK(out.size() + bad.size() == doc.size());
     for (const auto& b : bad) {
         FUZZ_CHECK(!out.count(b.key));
-        FUZZ_CHECK(!nlohmann::json::parse(b.json, nullptr, false).is_discarded());
+        FUZZ_CHECK(!zumlo::Json::Parse(b.json).is_discarded());
     }
     nlohmann::json again = nlohmann::json::object();
     for (auto& [k, v] : out) again[k] = v;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/services/RemoteSettings.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(RemoteSettings::GetInt("AdsIntervalCount", 0) == 4);
     }
     std::vector<std::string> keys{"IsAds", "IsBanner", "AdsIntervalCount", "AdsIntervalTime", "RateFrequency"};
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = zumlo::Json::Parse(text);
     if (!doc.is_discarded() && doc.is_object())
         for (auto& [k, v] : doc.items()) keys.push_back(k);
     for (const std::string& k : keys) {

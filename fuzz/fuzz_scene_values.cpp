@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "scene/SceneValues.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zumlo::SceneValues values;
     values.LoadSection("s", text);
     std::vector<std::string> keys{"missing", ""};
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = zumlo::Json::Parse(text);
     if (!doc.is_discarded() && doc.is_object())
         for (auto& [k, v] : doc.items()) keys.push_back(k);
     for (const std::string& key : keys) {

@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh --ci                                   (the CI run: 20 s each)
 # Builds the "fuzz" preset (clang++-14) in build/fuzz. Seeds come from fuzz/corpus/<target>/ and are only read;
 # new inputs go to a scratch folder. A crashing input is kept as build/fuzz/artifacts/<target>-crash-*.
+# Inputs may be as long as the longest reply the game reads (256 KB), so the deep seeds fit whole.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -21,7 +22,7 @@ failed=0
 for t in $targets; do
     scratch=$(mktemp -d)
     log="$build/artifacts/$t.log"
-    if "$build/$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    if "$build/$t" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$t-" "$scratch" "$root/fuzz/corpus/$t" > "$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         printf '%-24s ok      %10s inputs in %ss\n' "$t" "${runs:-?}" "$seconds"

@@ -36,6 +36,9 @@ RunnerOptions PlayerRun(const Options& options, std::string dataDir) {
 
 namespace {
 
+// The screen picture the game has just written for sharing: a PNG of the largest window fits easily.
+constexpr size_t kMaxSharePictureBytes = size_t{64} << 20;
+
 std::string MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zumlo-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -93,10 +96,10 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
     ShareAction::SetScreenCapture([this](std::vector<uint8_t>& png) {
         const std::string path = dataDir_ + "/.share-capture.png";
         if (!engine_ || !engine_->SaveScreenshot(path)) return false;
-        auto bytes = Files::ReadAll(path);
+        const Files::ReadResult picture = Files::ReadCapped(path, kMaxSharePictureBytes);
         Files::Delete(path);
-        if (!bytes) return false;
-        png.assign(bytes->begin(), bytes->end());
+        if (picture.status != Files::ReadResult::Status::Ok) return false;
+        png.assign(picture.text.begin(), picture.text.end());
         return !png.empty();
     });
 }

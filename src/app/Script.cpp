@@ -55,14 +55,16 @@ std::string Rest(const std::string& line, const std::string& word) {
 }  // namespace
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string* error) {
-    Files::ReadResult file = Files::ReadCapped(path, kMaxScriptBytes);
+    // A script may come down a pipe the player opened for it.
+    Files::ReadResult file = Files::ReadCapped(path, kMaxScriptBytes, Files::Accept::Anything);
     switch (file.status) {
         case Files::ReadResult::Status::Ok: text = std::move(file.text); return true;
         case Files::ReadResult::Status::TooLarge:
             if (error) *error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
             return false;
         case Files::ReadResult::Status::Missing:
-        case Files::ReadResult::Status::Unreadable: break;
+        case Files::ReadResult::Status::Unreadable:
+        case Files::ReadResult::Status::NotAFile: break;
     }
     if (error) *error = "cannot read the script " + path + ": " + file.error;
     return false;

@@ -8,6 +8,7 @@
 
 #include "game/GameManager.h"
 #include "pieces/ShapeType.h"
+#include "platform/core/Json.h"
 
 namespace zumlo {
 
@@ -212,9 +213,10 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
         if (error) *error = why;
         return std::nullopt;
     };
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    std::string notJson;
+    const nlohmann::json doc = Json::Parse(json, &notJson);
     if (doc.is_discarded()) {
-        why = "the text is not JSON";
+        why = "the text is " + notJson;
         return fail();
     }
     if (!doc.is_object()) {

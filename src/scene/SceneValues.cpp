@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 
@@ -11,16 +12,21 @@ void SceneValues::LoadDirectory(const std::string& dir) {
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".json") continue;
-        auto text = Files::ReadAll(entry.path().string());
-        if (text) LoadSection(entry.path().stem().string(), *text);
+        const Files::ReadResult file = Files::ReadCapped(entry.path().string(), Files::kMaxDataFileBytes);
+        if (file.status == Files::ReadResult::Status::Ok)
+            LoadSection(entry.path().stem().string(), file.text);
+        else
+            Log::Write("scene values: " + entry.path().filename().string() + " cannot be read (" + file.error +
+                       "); using built-in values");
     }
     if (ec) Log::Write("scene values: cannot read " + dir + " (" + ec.message() + "); using built-in values");
 }
 
 void SceneValues::LoadSection(const std::string& section, const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Write("scene values: " + section + ".json is not a JSON object; using built-in values");
+    std::string why;
+    auto doc = Json::ParseObject(text, &why);
+    if (doc.is_discarded()) {
+        Log::Write("scene values: " + section + ".json is " + why + "; using built-in values");
         return;
     }
     sections_[section] = std::move(doc);

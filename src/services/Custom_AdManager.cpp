@@ -1,11 +1,12 @@
 #include "services/Custom_AdManager.h"
 
+#include <filesystem>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
-#include "platform/storage/Files.h"
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
@@ -21,9 +22,12 @@ void Custom_AdManager::Awake() {
     ads::AdNetwork& network = ads::AdNetwork::Get();
     network.Reset();
     const std::string name = Custom_IDN::Settings().AdNetworkSettings;
-    const bool local = Files::Exists(Application::persistentDataPath + "/" + name + ".json");
-    network.Configure(
-        ads::NetworkSettings::Load(local ? Application::persistentDataPath : Application::resourcesPath, name));
+    // Anything of that name counts, so that a pipe or a link to a device there is reported, not passed over.
+    std::error_code ec;
+    const bool local = std::filesystem::exists(
+        std::filesystem::symlink_status(Application::persistentDataPath + "/" + name + ".json", ec));
+    network.Configure(local ? ads::NetworkSettings::Load(Application::persistentDataPath, name, true)
+                            : ads::NetworkSettings::Load(Application::resourcesPath, name));
 }
 
 const InvokeMap* Custom_AdManager::invokables() const {

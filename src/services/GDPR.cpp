@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
@@ -59,9 +60,9 @@ void GDPR::Update() {
 
 std::string GDPR::ReplyForLog(const std::string& reply) {
     if (reply.empty()) return reply;
-    const nlohmann::json doc = nlohmann::json::parse(reply, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        return "(" + std::to_string(reply.size()) + " bytes that are not a JSON object)";
+    std::string why;
+    const nlohmann::json doc = Json::ParseObject(reply, &why);
+    if (doc.is_discarded()) return "(" + std::to_string(reply.size()) + " bytes that are " + why + ")";
     nlohmann::json kept = nlohmann::json::object();
     if (auto it = doc.find("countryCode"); it != doc.end()) kept["countryCode"] = *it;
     return kept.dump();
@@ -72,8 +73,9 @@ std::string GDPR::CountryCodeOf(const std::string& reply, std::string* problem) 
         if (problem) *problem = why;
         return std::string();
     };
-    const nlohmann::json doc = nlohmann::json::parse(reply, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("the reply is not a JSON object");
+    std::string why;
+    const nlohmann::json doc = Json::ParseObject(reply, &why);
+    if (doc.is_discarded()) return fail("the reply is " + why);
     auto it = doc.find("countryCode");
     if (it == doc.end()) return fail("the reply has no \"countryCode\"");
     if (!it->is_string()) return fail("\"countryCode\" is not a text");

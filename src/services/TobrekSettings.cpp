@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 
@@ -70,21 +71,27 @@ void applyOverrides(TobrekSettings& s) {
 
 std::shared_ptr<const TobrekSettings> TobrekSettings::Load(const std::string& folder, const std::string& name) {
     const std::string path = folder + "/" + name + ".json";
-    auto text = Files::ReadAll(path);
-    if (!text) {
+    const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    using Status = Files::ReadResult::Status;
+    if (file.status == Status::Ok) return Parse(file.text, path);
+    if (file.status == Status::Missing)
         Log::Write("TobrekSettings asset " + path + " not found; using the built-in settings");
-        auto s = std::make_shared<TobrekSettings>();
-        applyOverrides(*s);
-        return s;
-    }
-    return Parse(*text, path);
+    else if (file.status == Status::Unreadable)
+        Log::Write("TobrekSettings asset " + path + " cannot be read (" + file.error +
+                   "); using the built-in settings");
+    else
+        Log::Write("TobrekSettings asset " + path + " is damaged (" + file.error + "); using the built-in settings");
+    auto s = std::make_shared<TobrekSettings>();
+    applyOverrides(*s);
+    return s;
 }
 
 std::shared_ptr<const TobrekSettings> TobrekSettings::Parse(const std::string& text, const std::string& origin) {
     auto s = std::make_shared<TobrekSettings>();
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Write("TobrekSettings asset " + origin + " is damaged (not a JSON object); using the built-in settings");
+    std::string why;
+    const nlohmann::json doc = Json::ParseObject(text, &why);
+    if (doc.is_discarded()) {
+        Log::Write("TobrekSettings asset " + origin + " is damaged (" + why + "); using the built-in settings");
         applyOverrides(*s);
         return s;
     }

@@ -23,6 +23,7 @@ namespace {
 
 using Result = zumlo::support::CommandResult;
 using zumlo::support::kOnPrivateXServer;
+using zumlo::support::FullBoardSave;
 using zumlo::support::RunCommand;
 
 class Binary : public ::testing::Test {
@@ -283,17 +284,6 @@ TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
     EXPECT_EQ(j["sums"]["rows"][0].get<int>(), 0) << j.dump();
     EXPECT_GT(Colours(before), 8);
     EXPECT_GT(Colours(mid), 8);
-}
-
-// A board with no room left: every cell holds a 1, so no line sums to 10 and nothing fits.
-std::string FullBoardSave(int score) {
-    std::string grid;
-    for (int r = 0; r < 6; ++r)
-        for (int col = 0; col < 6; ++col)
-            grid += std::string(grid.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
-                    ",\"y\":" + std::to_string(col) + ",\"number\":1}";
-    return zumlo::SaveText::Scramble("{\"Score\":" + std::to_string(score) + ",\"Grid\":[" + grid +
-                                        "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
 }
 
 nlohmann::json ReadJson(const std::string& path) {

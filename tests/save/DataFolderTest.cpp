@@ -407,29 +407,65 @@ TEST_F(DataFolderFaults, OversizedFilesAreKeptAsideUnread) {
     EXPECT_FALSE(SaveManager::ReadFile("GamePlay", "Board.txt").has_value());
 }
 
-TEST(FileReads, CappedReadsTellMissingFromUnreadableAndTooLarge) {
+TEST(FileReads, CappedReadsTellMissingFromUnreadableTooLargeAndNoFile) {
     const std::string dir = MakeTempDir("reads");
     WriteText(dir + "/small", "abc");
     WriteText(dir + "/exact", std::string(16, 'x'));
     WriteText(dir + "/big", std::string(17, 'x'));
+    // Nobody ever writes to this pipe: a read that waited for a writer would hang the test.
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir + "/zeros");
     using S = Files::ReadResult::Status;
+    using A = Files::Accept;
     struct Case {
         std::string path;
+        A accept;
         S status;
-        std::string text;
+        std::string text, error;
     } cases[] = {
-        {dir + "/small", S::Ok, "abc"},         {dir + "/exact", S::Ok, std::string(16, 'x')},
-        {dir + "/big", S::TooLarge, ""},        {dir + "/missing", S::Missing, ""},
-        {dir + "/small/below", S::Missing, ""}, {dir, S::Unreadable, ""},
-        {"/dev/zero", S::TooLarge, ""},         {"/dev/null", S::Ok, ""},
+        {dir + "/small", A::RegularFile, S::Ok, "abc", ""},
+        {dir + "/exact", A::RegularFile, S::Ok, std::string(16, 'x'), ""},
+        {dir + "/big", A::RegularFile, S::TooLarge, "", "it is larger than 16 bytes"},
+        {dir + "/missing", A::RegularFile, S::Missing, "", "No such file or directory"},
+        {dir + "/small/below", A::RegularFile, S::Missing, "", "Not a directory"},
+        {dir, A::RegularFile, S::Unreadable, "", "it is a folder"},
+        {dir + "/pipe", A::RegularFile, S::NotAFile, "", "it is a pipe, not a file"},
+        {dir + "/zeros", A::RegularFile, S::NotAFile, "", "it is a device, not a file"},
+        {"/dev/null", A::RegularFile, S::NotAFile, "", "it is a device, not a file"},
+        // A file the player names may be a device; the cap still holds.
+        {dir + "/small", A::Anything, S::Ok, "abc", ""},
+        {"/dev/zero", A::Anything, S::TooLarge, "", "it is larger than 16 bytes"},
+        {"/dev/null", A::Anything, S::Ok, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto r = Files::ReadCapped(c.path, 16);
+        const auto r = Files::ReadCapped(c.path, 16, c.accept);
         EXPECT_EQ(r.status, c.status) << r.error;
         EXPECT_EQ(r.text, c.text);
-        EXPECT_EQ(r.error.empty(), c.status == S::Ok);
+        EXPECT_EQ(r.error, c.error);
     }
+    EXPECT_EQ(Files::ReadAll(dir + "/pipe"), std::nullopt);
+    fs::remove_all(dir);
+}
+
+TEST(FileReads, AppendsGoToRegularFilesOnly) {
+    const std::string dir = MakeTempDir("appends");
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    std::string error;
+    // No reader: a blocking open would wait for one.
+    EXPECT_FALSE(Files::Append(dir + "/pipe", "line\n", &error));
+    EXPECT_EQ(error, "it is a pipe, not a file");
+    // With a reader the open goes through, and the kind of file is what refuses it.
+    const int reader = ::open((dir + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    error.clear();
+    EXPECT_FALSE(Files::Append(dir + "/pipe", "line\n", &error));
+    EXPECT_EQ(error, "it is a pipe, not a file");
+    char buf[8];
+    EXPECT_LE(::read(reader, buf, sizeof buf), 0);
+    ::close(reader);
+    EXPECT_TRUE(Files::Append(dir + "/file", "line\n", &error)) << error;
+    EXPECT_EQ(Files::ReadAll(dir + "/file"), "line\n");
     fs::remove_all(dir);
 }
 

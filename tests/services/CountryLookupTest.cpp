@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Country lookup: the reply is not a JSON object" + kGB},
         ReplyCase{
             "JsonButNotAnObject", {200, R"(["DE"])"}, "GB", "Country lookup: the reply is not a JSON object" + kGB},
+        // 200 KB, under the reply cap: cut for the log and read for the country, it used to overflow the stack.
+        ReplyCase{"NestedTooDeep",
+                  {200, "{\"countryCode\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+                  "GB",
+                  "Country lookup: the reply is nested more than 64 levels deep" + kGB},
         ReplyCase{"MissingMember",
                   {200, R"({"status":"fail","message":"reserved range"})"},
                   "GB",

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Analytics.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PrefKeys.h"
 #include "services/AdScreen.h"
 
@@ -197,6 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                      kPolicy,
                      1.0f,
                      ""},
+        SettingsCase{"Oversized",
+                     R"({"PrivacyPolicyURL":"https://example.org/p")" + std::string(Files::kMaxDataFileBytes, ' ') + "}",
+                     {"TobrekSettings asset <dir>/TobrekSettings.json is damaged (it is larger than 1048576 bytes); "
+                      "using the built-in settings"},
+                     kPolicy,
+                     1.0f,
+                     ""},
         SettingsCase{"WrongTypes",
                      R"({"PrivacyPolicyURL":7,"FPSCheckDelay":"soon","androidAdId":{"BannerID":"b2"}})",
                      {"TobrekSettings asset <dir>/TobrekSettings.json: \"PrivacyPolicyURL\" is not a text (7); keeping "
@@ -226,6 +234,42 @@ TEST(SettingsAsset, DamagedAdNetworkFileGivesItsDefaults) {
     ads::NetworkSettings::Parse("not json", "y");
     EXPECT_EQ(Log::Lines(),
               std::vector<std::string>{"Ad network settings y are not a JSON object; using the defaults"});
+}
+
+// adnetwork.json in the player's folder is kept aside when damaged, so the next start does not meet it again;
+// the shipped one is never moved.
+TEST(SettingsAsset, ADamagedAdNetworkFileInThePlayersFolderIsKeptAside) {
+    const std::string dir = MakeTempDir();
+    const std::string file = dir + "/adnetwork.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string why;
+    } cases[] = {
+        {"oversized",
+         [&] { WriteFile(file, R"({"initLatency":1)" + std::string(Files::kMaxDataFileBytes, ' ') + "}"); },
+         "it is larger than 1048576 bytes"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "it is a device, not a file"},
+        {"deep",
+         [&] { WriteFile(file, "{\"initLatency\":" + std::string(50000, '[') + std::string(50000, ']') + "}"); },
+         "nested more than 64 levels deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool players : {false, true}) {
+            std::filesystem::remove(file);
+            std::filesystem::remove(file + ".damaged");
+            c.make();
+            Log::Clear();
+            const auto s = ads::NetworkSettings::Load(dir, "adnetwork", players);
+            EXPECT_EQ(s.initLatency, ads::NetworkSettings{}.initLatency);
+            EXPECT_EQ(Log::Lines(), std::vector<std::string>{"Ad network settings " + file + " are damaged (" + c.why +
+                                                             "); using the defaults" +
+                                                             (players ? ", kept as " + file + ".damaged" : "")});
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(file)), !players);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "ServicesFixture.h"
 
+#include <sys/stat.h>
+
+#include "platform/device/Application.h"
 #include "platform/services/RemoteSettings.h"
+#include "platform/storage/Files.h"
 
 namespace zumlo::testing {
 namespace {
@@ -78,6 +82,64 @@ TEST_F(RemoteOverHttp, ValuesOfTheWrongKindAnswerTheDefault) {
     EXPECT_EQ(RemoteSettings::GetInt("AdsIntervalTime", -1), -30);
     EXPECT_EQ(RemoteSettings::GetInt("RateFrequency", 4), 4);
     EXPECT_EQ(Log::Lines().size(), 4u);
+}
+
+
+TEST_F(RemoteOverHttp, ADeeplyNestedReplyKeepsTheValuesHeld) {
+    ASSERT_TRUE(RemoteSettings::Apply(R"({"AdsIntervalCount":2})", "before"));
+    {
+        LocalServer server({200, "{\"AdsIntervalCount\":" + std::string(50000, '[') + std::string(50000, ']') + "}"});
+        Fetch(server.url());
+        EXPECT_FALSE(done.back().reached);
+        EXPECT_EQ(CountLog("Remote settings from " + server.url() +
+                           " are nested more than 64 levels deep; keeping the values held"),
+                  1);
+    }
+    EXPECT_EQ(RemoteSettings::GetInt("AdsIntervalCount", 3), 2);
+}
+
+// remote_settings.json in the data folder, damaged in each way a file can be: the values held stay, and the file
+// is kept aside so that the next start reads cleanly. A file elsewhere is left where it is.
+TEST_F(RemoteOverHttp, ADamagedFileIsKeptAsideAndTheValuesHeldStay) {
+    const std::string dir = MakeTempDir(), savedPath = Application::persistentDataPath;
+    Application::persistentDataPath = dir;
+    const std::string file = dir + "/remote_settings.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string why;
+    } cases[] = {
+        {"deep",
+         [&] { WriteFile(file, "{\"IsAds\":" + std::string(50000, '[') + std::string(50000, ']') + "}"); },
+         "nested more than 64 levels deep"},
+        {"oversized",
+         [&] { WriteFile(file, "{\"IsAds\":false" + std::string(Files::kMaxDataFileBytes, ' ') + "}"); },
+         "it is larger than 1048576 bytes"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "it is a device, not a file"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is a pipe, not a file"},
+        {"not an object", [&] { WriteFile(file, "IsAds=false"); }, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file + ".damaged");
+        ASSERT_TRUE(RemoteSettings::Apply(R"({"IsAds":true})", "before"));
+        c.make();
+        Log::Clear();
+        Fetch("remote_settings.json");
+        EXPECT_FALSE(done.back().reached);
+        EXPECT_TRUE(RemoteSettings::GetBool("IsAds", false));
+        EXPECT_EQ(Log::Lines(), std::vector<std::string>{"Remote settings file " + file + " is damaged (" + c.why +
+                                                         "); keeping the values held, kept as " + file + ".damaged"});
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    }
+    const std::string elsewhere = MakeTempDir() + "/settings.json";
+    WriteFile(elsewhere, "[1]");
+    Fetch(elsewhere);
+    EXPECT_FALSE(done.back().reached);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
+    Application::persistentDataPath = savedPath;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(std::filesystem::path(elsewhere).parent_path());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "presentation/SavedGame.h"
+
 namespace zumlo::support {
 
 struct CommandResult {
@@ -61,6 +63,17 @@ inline const std::string kOnPrivateXServer =
 inline std::string GameCommand(const std::filesystem::path& dataDir, const std::string& args) {
     return std::string(ZUMLO_BINARY) + " --country-lookup http://127.0.0.1:9/json --data-dir " + dataDir.string() +
            " " + args;
+}
+
+// A board with no room left: every cell holds a 1, so no line sums to 10 and nothing fits.
+inline std::string FullBoardSave(int score) {
+    std::string grid;
+    for (int r = 0; r < 6; ++r)
+        for (int col = 0; col < 6; ++col)
+            grid += std::string(grid.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
+                    ",\"y\":" + std::to_string(col) + ",\"number\":1}";
+    return zumlo::SaveText::Scramble("{\"Score\":" + std::to_string(score) + ",\"Grid\":[" + grid +
+                                        "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
 }
 
 }  // namespace zumlo::support

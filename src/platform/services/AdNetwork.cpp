@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
@@ -50,34 +51,8 @@ void readText(const nlohmann::json& obj, const char* key, std::string& value, co
               "\"");
 }
 
-}  // namespace
-
-const FormatBehaviour& NetworkSettings::of(AdFormat f) const {
-    switch (f) {
-        case AdFormat::Banner: return banner;
-        case AdFormat::Interstitial: return interstitial;
-        case AdFormat::Rewarded: return rewarded;
-    }
-    return banner;
-}
-
-NetworkSettings NetworkSettings::Load(const std::string& folder, const std::string& name) {
-    const std::string path = folder + "/" + name + ".json";
-    auto text = Files::ReadAll(path);
-    if (!text) {
-        Log::Write("Ad network settings " + path + " not found; using the defaults");
-        return {};
-    }
-    return Parse(*text, path);
-}
-
-NetworkSettings NetworkSettings::Parse(const std::string& text, const std::string& origin) {
+NetworkSettings FromDocument(const nlohmann::json& doc, const std::string& origin) {
     NetworkSettings s;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warn("Ad network settings " + origin + " are not a JSON object; using the defaults");
-        return s;
-    }
     constexpr float kLongest = 3600;
     readNumber(doc, "initLatency", 0, kLongest, s.initLatency, origin);
     for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded}) {
@@ -98,6 +73,51 @@ NetworkSettings NetworkSettings::Parse(const std::string& text, const std::strin
         readNumber(*it, "length", 0, kLongest, b.length, where);
     }
     return s;
+}
+
+}  // namespace
+
+const FormatBehaviour& NetworkSettings::of(AdFormat f) const {
+    switch (f) {
+        case AdFormat::Banner: return banner;
+        case AdFormat::Interstitial: return interstitial;
+        case AdFormat::Rewarded: return rewarded;
+    }
+    return banner;
+}
+
+NetworkSettings NetworkSettings::Load(const std::string& folder, const std::string& name, bool playersFolder) {
+    const std::string path = folder + "/" + name + ".json";
+    const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    using Status = Files::ReadResult::Status;
+    if (file.status == Status::Missing) {
+        Log::Write("Ad network settings " + path + " not found; using the defaults");
+        return {};
+    }
+    if (file.status == Status::Unreadable) {
+        Log::Warn("Ad network settings " + path + " cannot be read (" + file.error + "); using the defaults");
+        return {};
+    }
+    std::string why = file.error;
+    nlohmann::json doc;
+    if (file.status == Status::Ok) doc = Json::ParseObject(file.text, &why);
+    if (file.status != Status::Ok || doc.is_discarded()) {
+        const std::string aside = playersFolder ? Files::KeepAside(path, "damaged") : "";
+        Log::Warn("Ad network settings " + path + " are damaged (" + why + "); using the defaults" +
+                  (aside.empty() ? "" : ", kept as " + aside));
+        return {};
+    }
+    return FromDocument(doc, path);
+}
+
+NetworkSettings NetworkSettings::Parse(const std::string& text, const std::string& origin) {
+    std::string why;
+    const nlohmann::json doc = Json::ParseObject(text, &why);
+    if (doc.is_discarded()) {
+        Log::Warn("Ad network settings " + origin + " are " + why + "; using the defaults");
+        return {};
+    }
+    return FromDocument(doc, origin);
 }
 
 AdRequest::Builder& AdRequest::Builder::AddTestDevice(const std::string& id) {

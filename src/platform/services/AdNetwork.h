@@ -37,8 +37,9 @@ struct NetworkSettings {
 
     const FormatBehaviour& of(AdFormat f) const;
     // From `<folder>/<name>.json`; a missing or damaged file writes one log line and gives the defaults, a bad
-    // member writes one line and keeps its default.
-    static NetworkSettings Load(const std::string& folder, const std::string& name);
+    // member writes one line and keeps its default. A damaged file in the player's own folder (`playersFolder`)
+    // is moved aside, so that the next start does not meet it again.
+    static NetworkSettings Load(const std::string& folder, const std::string& name, bool playersFolder = false);
     static NetworkSettings Parse(const std::string& text, const std::string& origin);
 };
 

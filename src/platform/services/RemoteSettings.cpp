@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/net/HttpClient.h"
@@ -13,15 +14,36 @@ namespace {
 bool isAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 }  // namespace
 
-bool RemoteSettings::Apply(const std::string& text, const std::string& origin, bool* changed) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warn("Remote settings from " + origin + " are not a JSON object; keeping the values held");
-        return false;
-    }
+bool RemoteSettings::take(const std::string& text, bool* changed, std::string& why) {
+    nlohmann::json doc = Json::ParseObject(text, &why);
+    if (doc.is_discarded()) return false;
     if (changed) *changed = doc != values_;
     values_ = std::move(doc);
     return true;
+}
+
+bool RemoteSettings::Apply(const std::string& text, const std::string& origin, bool* changed) {
+    std::string why;
+    if (take(text, changed, why)) return true;
+    Log::Warn("Remote settings from " + origin + " are " + why + "; keeping the values held");
+    return false;
+}
+
+bool RemoteSettings::readFile(const std::string& path, bool inDataFolder, bool* changed) {
+    const Files::ReadResult file = Files::ReadCapped(path, Files::kMaxDataFileBytes);
+    using Status = Files::ReadResult::Status;
+    if (file.status == Status::Missing) return false;
+    if (file.status == Status::Unreadable) {
+        Log::Warn("Remote settings file " + path + " cannot be read (" + file.error + "); keeping the values held");
+        return false;
+    }
+    std::string why = file.error;
+    if (file.status == Status::Ok && take(file.text, changed, why)) return true;
+    // Moved aside, or the same file would be refused at every start; one elsewhere is not ours to move.
+    const std::string aside = inDataFolder ? Files::KeepAside(path, "damaged") : "";
+    Log::Warn("Remote settings file " + path + " is damaged (" + why + "); keeping the values held" +
+              (aside.empty() ? "" : ", kept as " + aside));
+    return false;
 }
 
 void RemoteSettings::Fetch(const std::string& source, float timeoutSeconds) {
@@ -35,9 +57,10 @@ void RemoteSettings::Fetch(const std::string& source, float timeoutSeconds) {
         request_ = net::HttpRequest::Get(source, timeoutSeconds);
         return;
     }
-    const std::string path = source.front() == '/' ? source : Application::persistentDataPath + "/" + source;
-    bool reached = false, changed = false;
-    if (auto text = Files::ReadAll(path)) reached = Apply(*text, path, &changed);
+    const bool inDataFolder = source.front() != '/';
+    const std::string path = inDataFolder ? Application::persistentDataPath + "/" + source : source;
+    bool changed = false;
+    const bool reached = readFile(path, inDataFolder, &changed);
     pending_ = std::make_unique<Pending>(Pending{reached, changed, reached ? 200 : 0});
 }
 

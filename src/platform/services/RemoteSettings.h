@@ -33,10 +33,13 @@ public:
     static bool GetBool(const std::string& key, bool defaultValue);
     static int GetInt(const std::string& key, int defaultValue);
 
-    // Replaces the values from text; false (and one log line) when it is not a JSON object.
+    // Replaces the values from text; false (and one log line) when it is not a JSON object or nests too deep.
     static bool Apply(const std::string& text, const std::string& origin, bool* changed = nullptr);
 
 private:
+    static bool take(const std::string& text, bool* changed, std::string& why);
+    static bool readFile(const std::string& path, bool inDataFolder, bool* changed);
+
     static inline nlohmann::json values_ = nlohmann::json::object();
     static inline std::shared_ptr<net::HttpRequest> request_;
     struct Pending {

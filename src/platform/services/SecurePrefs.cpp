@@ -143,7 +143,8 @@ bool SecurePrefs::key(std::vector<unsigned char>& out) {
             return true;
         }
         const std::string aside = Files::KeepAside(path, "damaged");
-        Log::Warn("secure prefs: key file " + path + " is damaged" + (aside.empty() ? "" : ", kept as " + aside) +
+        Log::Warn("secure prefs: key file " + path + " is damaged" +
+                  (file.error.empty() ? "" : " (" + file.error + ")") + (aside.empty() ? "" : ", kept as " + aside) +
                   "; a new key is made");
     }
     out.assign(kKeyBytes, 0);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/storage/Files.h"
@@ -27,13 +28,18 @@ std::string NowUtc() {
 
 // The array stored in `file`; a missing file is an empty array, a damaged one too (with one log line).
 nlohmann::json ReadArray(const std::string& file) {
-    auto text = Files::ReadAll(file);
-    if (!text) return nlohmann::json::array();
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) {
+    const Files::ReadResult read = Files::ReadCapped(file, Files::kMaxDataFileBytes);
+    using Status = Files::ReadResult::Status;
+    if (read.status == Status::Missing || read.status == Status::Unreadable) return nlohmann::json::array();
+    std::string why = read.error;
+    nlohmann::json j;
+    if (read.status == Status::Ok) j = Json::Parse(read.text, &why);
+    if (read.status != Status::Ok || j.is_discarded() || !j.is_array()) {
         // Moved aside, so that the next report starts afresh without losing what was there.
         const std::string aside = Files::KeepAside(file, "damaged");
-        Log::Warn("social: " + file + " is damaged; read as empty" + (aside.empty() ? "" : ", kept as " + aside));
+        if (why.empty()) why = "not a JSON array";
+        Log::Warn("social: " + file + " is damaged (" + why + "); read as empty" +
+                  (aside.empty() ? "" : ", kept as " + aside));
         return nlohmann::json::array();
     }
     return j;

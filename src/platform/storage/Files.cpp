@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <random>
 
 #include "platform/storage/Folders.h"
@@ -40,14 +39,27 @@ bool Delete(const std::string& path) {
 
 std::optional<std::string> ReadAll(const std::string& path) {
     // Read by the block: a stream copies its buffer character by character, which the browser build felt.
-    ReadResult r = ReadCapped(path, std::numeric_limits<size_t>::max() / 2);
+    ReadResult r = ReadCapped(path, kMaxDataFileBytes);
     if (r.status != ReadResult::Status::Ok) return std::nullopt;
     return std::move(r.text);
 }
 
-ReadResult ReadCapped(const std::string& path, size_t maxBytes) {
+namespace {
+
+// What a path that is no regular file holds, for the reason given.
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is a device, not a file";
+}
+
+}  // namespace
+
+ReadResult ReadCapped(const std::string& path, size_t maxBytes, Accept accept) {
     ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    const int flags = O_RDONLY | O_CLOEXEC | (accept == Accept::RegularFile ? O_NONBLOCK : 0);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         const int err = errno;
         r.status = (err == ENOENT || err == ENOTDIR) ? ReadResult::Status::Missing : ReadResult::Status::Unreadable;
@@ -65,6 +77,8 @@ ReadResult ReadCapped(const std::string& path, size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return finish(ReadResult::Status::Unreadable, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return finish(ReadResult::Status::Unreadable, "it is a folder");
+    if (accept == Accept::RegularFile && !S_ISREG(st.st_mode))
+        return finish(ReadResult::Status::NotAFile, KindOf(st.st_mode));
     if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes)
         return finish(ReadResult::Status::TooLarge, tooLarge);
     // The size is checked again while reading: devices and pipes report none, and a file may grow meanwhile.
@@ -204,10 +218,20 @@ bool Append(const std::string& path, const std::string& content, std::string* er
         if (error) *error = why;
         return false;
     }
-    const int fd =
-        ::openat(folder.dir.get(), folder.name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Non-blocking, as a pipe in its place would wait for a reader; only a regular file is written to.
+    const int fd = ::openat(folder.dir.get(), folder.name.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (error) *error = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
+        if (error)
+            *error = errno == ELOOP   ? "it is a symbolic link, which is not followed"
+                     : errno == ENXIO ? KindOf(S_IFIFO)
+                                      : std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = KindOf(st.st_mode);
         return false;
     }
     return WriteAndClose(fd, content, error);

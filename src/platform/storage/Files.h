@@ -15,20 +15,27 @@ bool DirectoryExists(const std::string& path);
 // With missing parents; the folders made here are the player's own (owner only).
 bool CreateDirectory(const std::string& path);
 bool Delete(const std::string& path);  // true when the file is gone afterwards
-std::optional<std::string> ReadAll(const std::string& path);
 
-// The most a save or preference file may hold; anything bigger is damaged by definition and is not read.
+// The most a save, preference, settings or asset file may hold; anything bigger is damaged by definition and
+// is not read.
 inline constexpr size_t kMaxDataFileBytes = size_t{1} << 20;
 
+// A regular file of at most kMaxDataFileBytes, whole; nothing when it is not one or cannot be read.
+std::optional<std::string> ReadAll(const std::string& path);
+
 struct ReadResult {
-    enum class Status { Ok, Missing, Unreadable, TooLarge };
+    enum class Status { Ok, Missing, Unreadable, TooLarge, NotAFile };
     Status status = Status::Missing;
     std::string text;
     std::string error;  // why, when not Ok
 };
+// The game's own files (data folder, resources) are regular files: a pipe there would stall the run and a
+// device could stream without end. A file the player names, such as a script, may be anything readable.
+enum class Accept { RegularFile, Anything };
 // Reads a whole file of at most `maxBytes`. A bigger file is left unread (TooLarge); a file that is there but
-// cannot be read (permissions, an I/O error, a folder of that name) is Unreadable, never Missing.
-ReadResult ReadCapped(const std::string& path, size_t maxBytes);
+// cannot be read (permissions, an I/O error, a folder of that name) is Unreadable, never Missing. A pipe,
+// device or socket is NotAFile unless `accept` takes anything; it is opened without waiting for a writer.
+ReadResult ReadCapped(const std::string& path, size_t maxBytes, Accept accept = Accept::RegularFile);
 
 // Replaces the file whole: a temporary file of its own in the same folder (created exclusively, never through
 // a link, readable by the owner only), flushed to disk, renamed over the old one. On failure the old file is

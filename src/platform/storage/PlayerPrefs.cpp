@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 
@@ -24,11 +25,8 @@ bool PlayerPrefs::HasKey(const std::string& key) { return values_.count(key) != 
 
 bool PlayerPrefs::Parse(const std::string& text, std::map<std::string, int>& out, std::string* error,
                         std::vector<BadValue>* bad) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        if (error) *error = "not a JSON object";
-        return false;
-    }
+    auto doc = Json::ParseObject(text, error);
+    if (doc.is_discarded()) return false;
     std::map<std::string, int> parsed;
     std::vector<BadValue> refused;
     for (auto& [k, v] : doc.items()) {
@@ -98,7 +96,7 @@ void PlayerPrefs::save() {
         return;
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : unreadValues_) doc[k] = nlohmann::json::parse(v, nullptr, false);
+    for (auto& [k, v] : unreadValues_) doc[k] = Json::Parse(v);
     for (auto& [k, v] : values_) doc[k] = v;
     std::string error;
     if (!Files::WriteAtomic(path_, doc.dump(1), &error))
