@@ -98,8 +98,7 @@ TEST_F(EndOfGameTest, ANewBestIsCelebratedInWordsForTheCelebrationsTimeAndOnlyTh
     EXPECT_FALSE(NewBestBanner::_instance->shown());
 }
 
-// The words belong to the menu: leaving it, for a game or the settings, takes them away at once, and the
-// celebration's own end later does not take a fresh one away early.
+// The words belong to the menu: leaving it, for a game or the settings, takes them away at once.
 TEST_F(EndOfGameTest, TheNewBestWordsLeaveWithTheMenu) {
     for (const char* button : {"Play", "Settings"}) {
         SCOPED_TRACE(button);
