@@ -22,7 +22,8 @@ std::vector<int16_t> MakeClick() {
 }
 
 std::vector<int16_t> MakeSlide() {
-    // A soft whoosh whose colour rises, with three quick ticks as the shapes settle.
+    // A soft whoosh whose colour rises, with three quick ticks as the shapes settle. It comes with nearly
+    // every move, right after the knock of the placed shape, so it is kept well below the knock.
     Buffer b(0.42f);
     Add(b, Noise{0, 0.36f, 0.8f, 500, 3500, {0.08f, 3, 0.18f}});
     for (int i = 0; i < 3; ++i)
@@ -33,7 +34,7 @@ std::vector<int16_t> MakeSlide() {
                     0.1f,
                     Wave::Sine,
                     {0.001f, 60, 0.01f}});
-    return ToSamples(std::move(b), 0.7f, 1);
+    return ToSamples(std::move(b), 0.095f, 1);
 }
 
 std::vector<int16_t> MakePickUp() {
@@ -44,12 +45,15 @@ std::vector<int16_t> MakePickUp() {
 }
 
 std::vector<int16_t> MakePlace() {
-    // A wooden knock: a low body that drops in pitch, a brighter knock and a tiny tap of noise.
-    Buffer b(0.14f);
-    Add(b, Tone{0, 0.13f, 210, 120, 0.8f, Wave::Sine, {0.001f, 32, 0.03f}});
-    Add(b, Tone{0, 0.05f, 640, 520, 0.25f, Wave::Triangle, {0.001f, 80, 0.01f}});
-    Add(b, Noise{0, 0.02f, 0.3f, 2500, 900, {0.0005f, 150, 0.005f}});
-    return ToSamples(std::move(b), 0.9f);
+    // A wooden knock: a body that drops in pitch, a brighter knock and a tiny tap of noise. It plays quietly,
+    // so it is dense: the body starts just after the knock (their peaks do not pile up), dies away slowly
+    // enough to carry, and sits high enough for a phone's speaker.
+    Buffer b(0.11f);
+    Add(b, Tone{0.003f, 0.1f, 320, 200, 0.7f, Wave::Sine, {0.003f, 18, 0.035f}});
+    Add(b, Tone{0.003f, 0.1f, 640, 400, 0.12f, Wave::Sine, {0.003f, 30, 0.035f}});
+    Add(b, Tone{0, 0.05f, 900, 760, 0.2f, Wave::Triangle, {0.001f, 70, 0.01f}});
+    Add(b, Noise{0, 0.018f, 0.15f, 2500, 900, {0.0005f, 150, 0.005f}});
+    return ToSamples(std::move(b), 0.97f);
 }
 
 std::vector<int16_t> MakeError() {
