@@ -75,6 +75,11 @@ SavedGame SaveManager::Capture() {
     return game;
 }
 
+void SaveManager::SaveGame(const model::Game& game) {
+    CreateFile(kFolder, kFile, SavedGame::FromModel(game).ToJson());
+    if (GameStats::_instance) GameStats::_instance->SaveGame();
+}
+
 void SaveManager::SaveFile() {
     CreateFile(kFolder, kFile, Capture().ToJson());
     // The running game's statistics go with the board, so a resume finds the two in step.
@@ -98,7 +103,7 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
 }
 
 std::optional<int> SaveManager::ReadSavedScore() {
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
+    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize;
     auto game = ReadSavedGame(n);
     if (!game) return std::nullopt;
     return game->Score;
