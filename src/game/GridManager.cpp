@@ -11,8 +11,7 @@
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/InputManager.h"
-#include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
+#include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widget.h"
@@ -259,10 +258,9 @@ void GridManager::Check_for_GameOver() {
     if (InputManager::instance) InputManager::instance->canTakeInput = true;
     bool noneFits = true;
     if (TileManager::_instance) {
-        for (auto& shape : TileManager::_instance->numberTileList) {
+        for (const model::TrayShape& shape : TileManager::_instance->TrayModel()) {
             if (!noneFits) break;
-            ShapeElement* element = shape ? shape->GetComponent<ShapeElement>() : nullptr;
-            noneFits = !(element && CanPlace_ShapeType(static_cast<int>(element->_shapeType)));
+            noneFits = !CanPlace_ShapeType(static_cast<int>(shape.kind));
         }
     }
     SumManager* sums = SumManager::_instance;

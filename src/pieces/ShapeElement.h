@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "model/Board.h"
-#include "pieces/ShapeType.h"
+#include "model/Shapes.h"
 #include "pieces/TileElement.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -4,8 +4,8 @@
 
 #include "game/GameManager.h"
 #include "model/Deal.h"
+#include "model/Shapes.h"
 #include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
