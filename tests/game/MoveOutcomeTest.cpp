@@ -313,5 +313,21 @@ TEST_F(MoveOutcome, AGameClosedDuringAClearResumesTheGameItWouldHaveBeen) {
     }
 }
 
+// A file an earlier build wrote during that clear holds the corner's tiles with row 0 and column 1 both at ten:
+// it settles by the rescan's rule, through (0, 1), and counts its clears from 1 whatever the last move reached.
+TEST_F(MoveOutcome, AnUnsettledFileSettlesByTheRescansRuleFromMultiplierOne) {
+    const SavedGame unsettled{
+        3, {{0, 0, 6}, {0, 1, 2}, {0, 2, 2}, {1, 0, 1}, {1, 1, 4}, {2, 1, 2}, {3, 1, 2}}, {{0, {1}}, {0, {1}}}};
+    Boot();
+    SaveManager::CreateFile("GamePlay", "Board.txt", unsettled.ToJson());
+    grid()._multiplier = 2;
+    Play();
+    r().Wait(1.5f);
+    EXPECT_EQ(game().score, 23) << "row 0 and column 1 at multiplier 1";
+    EXPECT_EQ(TilesOnBoard(), 1);
+    EXPECT_EQ(Cell(1, 0)->TileValue(), 1);
+    EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 23);
+}
+
 }  // namespace
 }  // namespace zumlo::gametest
