@@ -1,7 +1,9 @@
 #!/bin/sh
-# Fails when a game folder reaches past the engine: no SDL, no emscripten and no front end
-# (platform/sdl, platform/headless, platform/web) under src/game, src/pieces, src/presentation, src/services or src/scene.
-# Fails too when JSON is parsed anywhere but through the shared reader.
+# Fails when a folder reaches past its wall:
+# - the game folders (src/game, src/pieces, src/presentation, src/services, src/scene) include no SDL, no
+#   emscripten and no front end (platform/sdl, platform/headless, platform/web);
+# - the rules (src/model) include nothing but the standard library, each other and the engine's random source.
+# - outside JSON is parsed only through the shared reader.
 set -e
 cd "$(dirname "$0")/.."
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|emscripten[^">]*|platform/(sdl|headless|web)/[^">]*)[">]'
@@ -14,5 +16,18 @@ fi
 if found=$(grep -rnE "json::parse\(" src fuzz | grep -v "^src/platform/core/Json\.cpp:"); then
     echo "$found" >&2
     echo "check-walls: JSON parsed above without the depth limit of platform/core/Json.h" >&2
+    exit 1
+fi
+# Quoted includes in the model may name only the model itself and platform/core/Random.h; angle-bracket ones
+# only the standard library (no SDL, emscripten, nlohmann or other library folders).
+if found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src/model |
+    grep -vE '#[[:space:]]*include[[:space:]]*"(model/[^"]*|platform/core/Random\.h)"'); then
+    echo "$found" >&2
+    echo "check-walls: src/model includes something other than the model and the engine's random source" >&2
+    exit 1
+fi
+if found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]*[/.][^>]*>' src/model); then
+    echo "$found" >&2
+    echo "check-walls: src/model includes a library header; it keeps to the standard library" >&2
     exit 1
 fi

@@ -12,6 +12,7 @@
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "model/Board.h"
 #include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
@@ -204,7 +205,7 @@ nlohmann::json GameRunner::DumpState() const {
     state["buttons"] = buttons;
     state["widgets"] = DumpWidgets(engine_->scene());
 
-    const std::string save = dataDir_ + "/GamePlay/Board.txt";
+    const std::string save = dataDir_ + "/" + model::kSaveFolder + "/" + model::kSaveFile;
     state["saveFile"] = Files::Exists(save);
     return state;
 }

@@ -4,6 +4,7 @@
 
 #include "game/GridElement.h"
 #include "game/GridManager.h"
+#include "model/Board.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Curve.h"
@@ -12,7 +13,7 @@
 namespace zumlo {
 
 std::string ClearPopups::TextFor(int lines, int multiplier) {
-    std::string text = "+" + std::to_string(lines * multiplier * 10);
+    std::string text = "+" + std::to_string(lines * multiplier * model::kLinePoints);
     if (multiplier >= 2) text += " x" + std::to_string(multiplier);
     return text;
 }

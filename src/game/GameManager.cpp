@@ -67,7 +67,7 @@ void GameManager::StartGame() {
         if (sums) sums->Reset();
         if (hud) hud->Reset();
         if (Tutorial_Manager::_instance) Tutorial_Manager::_instance->StartTutorial();
-    } else if (SaveManager::isFileExist("GamePlay", "Board.txt")) {
+    } else if (SaveManager::isFileExist(model::kSaveFolder, model::kSaveFile)) {
         if (TileManager::_instance) TileManager::_instance->DeleteAllShapes();
         if (grid) grid->ResetGrid();
         // Before the load: its check may clear lines or decide the game.

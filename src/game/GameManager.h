@@ -1,4 +1,5 @@
 #pragma once
+#include "model/Board.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -13,11 +14,11 @@ class GameManager : public SharedBehaviour<GameManager> {
 public:
     static inline GameManager* _instance = nullptr;
 
-    float cellWidth = 64;  // distance between neighbouring cell centres, UI units
-    int _gridLength = 6;   // rows = columns of the board
-    int score = 0;         // running score; raised only by HUD_Manager::UpdateScoreLabel
+    float cellWidth = 64;                 // distance between neighbouring cell centres, UI units
+    int _gridLength = model::kBoardSize;  // rows = columns of the board
+    int score = 0;                        // running score; raised only by HUD_Manager::UpdateScoreLabel
     // The score stops here instead of wrapping round; a save file holding more is damaged.
-    static constexpr int kMaxScore = 1'000'000'000;
+    static constexpr int kMaxScore = model::kMaxScore;
     // Set when the end-of-game check ends the game, cleared when a game starts or continues: a decided game
     // takes no more shapes and no pause.
     bool isGameOver = false;

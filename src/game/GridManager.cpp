@@ -11,8 +11,7 @@
 #include "game/SumElement.h"
 #include "game/SumManager.h"
 #include "pieces/InputManager.h"
-#include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
+#include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widget.h"
@@ -67,6 +66,10 @@ void GridManager::ResetGrid() {
             cell->_NumberTile.reset();
         }
     }
+    // A move still playing out belongs to the board just cleared: its later steps are dropped.
+    move_.reset();
+    resolving_ = false;
+    staleRescans_ = pendingRescans_;
 }
 
 // ---- line sums ----
@@ -87,16 +90,6 @@ void GridManager::LayOverCells(Sprite& band, const Transform& root, const GridEl
 }
 
 namespace {
-// A cell whose tile decides a clear: a tile child and a set _NumberTile.
-int ClearValue(const GridElement* cell) {
-    return (cell && cell->HasChild() && cell->_NumberTile) ? cell->TileValue() : 0;
-}
-// A cell as the indicators and the end-of-game sums read it: any child counts.
-int ShownValue(const GridElement* cell) { return (cell && cell->HasChild()) ? cell->TileValue() : 0; }
-bool IsFree(int r, int c) {
-    const GridElement* cell = GridManager::CellAt(r, c);
-    return cell && !cell->HasChild();
-}
 // Shows `value` on indicator `i` of one of the sum lists.
 void ShowSum(const std::vector<SumElement*>& list, int i, int value) {
     if (i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)])
@@ -104,68 +97,98 @@ void ShowSum(const std::vector<SumElement*>& list, int i, int value) {
 }
 }  // namespace
 
+model::Board GridManager::BoardModel() const {
+    model::Board b;
+    for (int r = 0; r < model::kBoardSize; ++r) {
+        for (int c = 0; c < model::kBoardSize; ++c) {
+            // The one reading of a cell: a tile child (not being destroyed) and its number; a free cell is 0.
+            const GridElement* cell = CellAt(r, c);
+            b.Set({r, c}, cell && cell->HasChild() ? cell->TileValue() : 0);
+        }
+    }
+    return b;
+}
+
+model::Game GridManager::GameModel() const {
+    model::Game g;
+    g.board = BoardModel();
+    if (TileManager::_instance) g.tray = TileManager::_instance->TrayModel();
+    g.score = GameManager::_instance ? GameManager::_instance->score : 0;
+    g.multiplier = _multiplier;
+    return g;
+}
+
 bool GridManager::CheckFor_Horizontal(int x, int y) {
     (void)y;
-    int total = 0;
-    for (int c = 0; c < _gridLength; ++c) total += ClearValue(CellAt(x, c));
-    return total == 10;
+    return model::RowComplete(BoardModel(), x);
 }
 
 bool GridManager::CheckFor_Vertical(int x, int y) {
     (void)x;
-    int total = 0;
-    for (int r = 0; r < _gridLength; ++r) total += ClearValue(CellAt(r, y));
-    return total == 10;
+    return model::ColumnComplete(BoardModel(), y);
 }
 
-int GridManager::RowSum(int r) const {
-    int total = 0;
-    for (int c = 0; c < _gridLength; ++c) total += ShownValue(CellAt(r, c));
-    return total;
-}
+int GridManager::RowSum(int r) const { return model::RowSum(BoardModel(), r); }
+int GridManager::ColumnSum(int c) const { return model::ColumnSum(BoardModel(), c); }
 
-int GridManager::ColumnSum(int c) const {
-    int total = 0;
-    for (int r = 0; r < _gridLength; ++r) total += ShownValue(CellAt(r, c));
-    return total;
+std::optional<model::Clear> GridManager::FirstClearOf(const std::vector<model::Cell>& cells,
+                                                      const std::vector<int>& numbers) const {
+    return model::FirstClear(model::PlaceTiles(BoardModel(), cells, numbers), cells);
 }
 
 // ---- clearing ----
 
+void GridManager::BeginMove(const std::vector<model::Cell>& cells, const std::vector<int>& numbers) {
+    move_ = model::Place(GameModel(), cells, numbers);
+    nextStep_ = 0;
+    counted_ = false;
+    CountMove(*move_);
+    // Without a clear the end check saves in this same frame; with one, the file holds the settled game from
+    // now on, and a game decided by its cascade is ended (and its file removed) when the cascade is over.
+    if (!move_->steps.empty()) SaveManager::SaveGame(move_->settled);
+}
+
+void GridManager::CountMove(const model::MoveOutcome& outcome) {
+    if (counted_) return;
+    counted_ = true;
+    GameStats* stats = GameStats::_instance;
+    if (!stats) return;
+    if (!outcome.filled.empty()) stats->TilesPlaced(static_cast<int>(outcome.filled.size()));
+    for (const model::ClearStep& step : outcome.steps) stats->LinesCleared(step.clear.Lines(), step.multiplier);
+}
+
 void GridManager::Check_AfterPlaced2(const std::vector<std::array<int, 2>>& _posList) {
-    if (GameStats::_instance) GameStats::_instance->TilesPlaced(static_cast<int>(_posList.size()));
     _multiplier = 0;
-    int best = 0;
-    int picked = -1;
-    bool pickedH = false, pickedV = false;
-    for (size_t i = 0; i < _posList.size(); ++i) {
-        const int r = _posList[i][0], c = _posList[i][1];
-        const bool h = CheckFor_Horizontal(r, c);
-        const bool v = CheckFor_Vertical(r, c);
-        const int weight = (h ? 10 : 0) + (v ? 10 : 0);
-        if (weight > best) {
-            best = weight;
-            picked = static_cast<int>(i);
-            pickedH = h;
-            pickedV = v;
-        }
+    std::vector<model::Cell> cells;
+    for (const auto& pos : _posList) cells.push_back({pos[0], pos[1]});
+    // The drop has worked the move out already; tiles put down some other way are worked out here.
+    if (!move_ || move_->filled != cells || nextStep_ != 0) {
+        model::Game g = GameModel();
+        g.multiplier = 0;
+        move_ = model::Resolve(g, cells);
+        nextStep_ = 0;
+        counted_ = false;
+        CountMove(*move_);
     }
-    if (picked < 0) {
+    PlayStep();
+}
+
+void GridManager::PlayStep() {
+    if (!move_ || nextStep_ >= move_->steps.size()) {
+        move_.reset();
         Check_for_GameOver();
         return;
     }
-    // The placed tiles are down and scored: saved now, a game left while the clear plays out resumes with
-    // them, and the resume's own check clears the line again.
-    SaveManager::SaveFile();
-    const auto& pos = _posList[static_cast<size_t>(picked)];
-    DestroyLine(pickedH, pickedV, pos[0], pos[1]);
+    const model::Clear& clear = move_->steps[nextStep_++].clear;
+    DestroyLine(clear.row, clear.col, clear.pivot.row, clear.pivot.col);
 }
 
 void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
     _multiplier += 1;
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_DeleteLine_Sound(_multiplier);
     if (ClearPopups::_instance) ClearPopups::_instance->ShowClear(_hc, _vc, x, y, _multiplier);
-    if (GameStats::_instance) GameStats::_instance->LinesCleared((_hc ? 1 : 0) + (_vc ? 1 : 0), _multiplier);
+    // A clear outside any worked-out move still counts.
+    if (!move_ && GameStats::_instance) GameStats::_instance->LinesCleared((_hc ? 1 : 0) + (_vc ? 1 : 0), _multiplier);
     GridElement* pivot = CellAt(x, y);
     const Vec3 pivotPos = pivot ? pivot->transform().localPosition : Vec3{};
     if (_hc) {
@@ -177,7 +200,7 @@ void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
             else
                 cell->DestroyChildTile_byPos(pivotPos);
         }
-        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
+        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * model::kLinePoints, true);
     }
     if (_vc) {
         for (int r = 0; r < _gridLength; ++r) {
@@ -188,40 +211,38 @@ void GridManager::DestroyLine(bool _hc, bool _vc, int x, int y) {
             else
                 cell->DestroyChildTile_byPos(pivotPos);
         }
-        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * 10, true);
+        if (HUD_Manager::_instance) HUD_Manager::_instance->UpdateScoreLabel(_multiplier * model::kLinePoints, true);
     }
     if (_hc || _vc) {
         resolving_ = true;
+        ++pendingRescans_;
         Invoke("Check_Grid", 1.0f);
     }
+}
+
+void GridManager::RescanDue() {
+    if (pendingRescans_ > 0) --pendingRescans_;
+    if (staleRescans_ > 0) {
+        --staleRescans_;
+        return;
+    }
+    Check_Grid();
 }
 
 void GridManager::Check_Grid() {
     resolving_ = false;
     Update_Sum_Values();
-    int best = 0;
-    int keptR = -1, keptC = -1;
-    bool keptH = false, keptV = false;
-    for (int r = 0; r < _gridLength; ++r) {
-        for (int c = 0; c < _gridLength; ++c) {
-            GridElement* cell = CellAt(r, c);
-            if (!cell || !cell->HasChild()) continue;
-            const bool h = CheckFor_Horizontal(r, c);
-            const bool v = CheckFor_Vertical(r, c);
-            const int weight = (h ? 10 : 0) + (v ? 10 : 0);
-            if (weight > best) {
-                best = weight;
-                keptR = r;
-                keptC = c;
-                keptH = h;
-                keptV = v;
-            }
-        }
+    // The board is where the move's last step left it, unless something else changed it meanwhile: then, and
+    // for a board nobody worked out (a resumed file), the rescan's rule takes it from here.
+    const model::Board now = BoardModel();
+    const bool onCourse = move_ && nextStep_ > 0 && move_->steps[nextStep_ - 1].after == now;
+    if (!onCourse) {
+        move_ = model::Settle(GameModel());
+        nextStep_ = 0;
+        counted_ = false;
+        CountMove(*move_);
     }
-    if (keptR >= 0)
-        DestroyLine(keptH, keptV, keptR, keptC);
-    else
-        Check_for_GameOver();
+    PlayStep();
 }
 
 void GridManager::Update_Sum_Values() {
@@ -237,10 +258,9 @@ void GridManager::Check_for_GameOver() {
     if (InputManager::instance) InputManager::instance->canTakeInput = true;
     bool noneFits = true;
     if (TileManager::_instance) {
-        for (auto& shape : TileManager::_instance->numberTileList) {
+        for (const model::TrayShape& shape : TileManager::_instance->TrayModel()) {
             if (!noneFits) break;
-            ShapeElement* element = shape ? shape->GetComponent<ShapeElement>() : nullptr;
-            noneFits = !(element && CanPlace_ShapeType(static_cast<int>(element->_shapeType)));
+            noneFits = !CanPlace_ShapeType(static_cast<int>(shape.kind));
         }
     }
     SumManager* sums = SumManager::_instance;
@@ -248,79 +268,47 @@ void GridManager::Check_for_GameOver() {
     for (int r = 0; r < _gridLength; ++r) {
         const int sum = RowSum(r);
         if (sums) ShowSum(sums->HorizontalList_Right, r, sum);
-        if (sum > 10) ++overfull;
+        if (sum > model::kLineTarget) ++overfull;
     }
     for (int c = 0; c < _gridLength; ++c) {
         const int sum = ColumnSum(c);
         if (sums) ShowSum(sums->VerticleList_Up, c, sum);
-        if (sum > 10) ++overfull;
+        if (sum > model::kLineTarget) ++overfull;
     }
     if (noneFits || overfull == 2 * _gridLength) {
-        SaveManager::DeleteFile("GamePlay", "Board.txt");
+        SaveManager::DeleteFile(model::kSaveFolder, model::kSaveFile);
         if (GameManager::_instance) GameManager::_instance->GameOver();
     } else {
         SaveManager::SaveFile();
     }
 }
 
-// Each scan walks the anchors that keep the whole footprint on the board, bottom row first, left to
-// right, and tests the footprint's cells in tile order, stopping at the first occupied one.
-namespace {
-bool Scan(int n, ShapeType type) {
-    const std::vector<ShapeCell>& cells = ShapeCells(type);
-    if (cells.empty()) return false;
-    int rowHi = 0, colLo = 0, colHi = 0;
-    for (const ShapeCell& cell : cells) {
-        rowHi = std::max(rowHi, cell.row);
-        colLo = std::min(colLo, cell.col);
-        colHi = std::max(colHi, cell.col);
-    }
-    for (int r = 0; r <= n - 1 - rowHi; ++r) {
-        for (int c = -colLo; c <= n - 1 - colHi; ++c) {
-            bool fits = true;
-            for (const ShapeCell& cell : cells) {
-                if (!IsFree(r + cell.row, c + cell.col)) {
-                    fits = false;
-                    break;
-                }
-            }
-            if (fits) return true;
-        }
-    }
-    return false;
-}
-}  // namespace
-
-bool GridManager::CanPlace_Shape_1_1() { return Scan(_gridLength, ShapeType::Shape_1_1); }
-bool GridManager::CanPlace_Shape_2_1() { return Scan(_gridLength, ShapeType::Shape_2_1); }
-bool GridManager::CanPlace_Shape_2_2() { return Scan(_gridLength, ShapeType::Shape_2_2); }
-bool GridManager::CanPlace_Shape_3_1() { return Scan(_gridLength, ShapeType::Shape_3_1); }
-bool GridManager::CanPlace_Shape_3_2() { return Scan(_gridLength, ShapeType::Shape_3_2); }
-bool GridManager::CanPlace_Shape_3_3() { return Scan(_gridLength, ShapeType::Shape_3_3); }
-bool GridManager::CanPlace_Shape_3_4() { return Scan(_gridLength, ShapeType::Shape_3_4); }
-bool GridManager::CanPlace_Shape_3_5() { return Scan(_gridLength, ShapeType::Shape_3_5); }
-bool GridManager::CanPlace_Shape_3_6() { return Scan(_gridLength, ShapeType::Shape_3_6); }
-bool GridManager::CanPlace_Shape_4_1() { return Scan(_gridLength, ShapeType::Shape_4_1); }
+bool GridManager::CanPlace_Shape_1_1() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_1_1); }
+bool GridManager::CanPlace_Shape_2_1() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_2_1); }
+bool GridManager::CanPlace_Shape_2_2() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_2_2); }
+bool GridManager::CanPlace_Shape_3_1() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_1); }
+bool GridManager::CanPlace_Shape_3_2() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_2); }
+bool GridManager::CanPlace_Shape_3_3() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_3); }
+bool GridManager::CanPlace_Shape_3_4() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_4); }
+bool GridManager::CanPlace_Shape_3_5() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_5); }
+bool GridManager::CanPlace_Shape_3_6() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_3_6); }
+bool GridManager::CanPlace_Shape_4_1() { return model::FitsAnywhere(BoardModel(), ShapeType::Shape_4_1); }
 
 bool GridManager::CanPlace_ShapeType(int shapeType) {
+    using Scan = bool (GridManager::*)();
+    // Indexed by the kind's value, in the order of ShapeType.
+    static constexpr std::array<Scan, kShapeTypeCount> scans = {
+        &GridManager::CanPlace_Shape_1_1, &GridManager::CanPlace_Shape_2_1, &GridManager::CanPlace_Shape_2_2,
+        &GridManager::CanPlace_Shape_3_1, &GridManager::CanPlace_Shape_3_2, &GridManager::CanPlace_Shape_3_3,
+        &GridManager::CanPlace_Shape_3_4, &GridManager::CanPlace_Shape_3_5, &GridManager::CanPlace_Shape_3_6,
+        &GridManager::CanPlace_Shape_4_1,
+    };
     if (!IsValidShapeType(shapeType)) return false;
-    switch (static_cast<ShapeType>(shapeType)) {
-        case ShapeType::Shape_1_1: return CanPlace_Shape_1_1();
-        case ShapeType::Shape_2_1: return CanPlace_Shape_2_1();
-        case ShapeType::Shape_2_2: return CanPlace_Shape_2_2();
-        case ShapeType::Shape_3_1: return CanPlace_Shape_3_1();
-        case ShapeType::Shape_3_2: return CanPlace_Shape_3_2();
-        case ShapeType::Shape_3_3: return CanPlace_Shape_3_3();
-        case ShapeType::Shape_3_4: return CanPlace_Shape_3_4();
-        case ShapeType::Shape_3_5: return CanPlace_Shape_3_5();
-        case ShapeType::Shape_3_6: return CanPlace_Shape_3_6();
-        case ShapeType::Shape_4_1: return CanPlace_Shape_4_1();
-    }
-    return false;
+    return (this->*scans[static_cast<size_t>(shapeType)])();
 }
 
 const InvokeMap* GridManager::invokables() const {
-    static const InvokeMap m = MakeInvokeMap<GridManager>({{"Check_Grid", &GridManager::Check_Grid}});
+    static const InvokeMap m = MakeInvokeMap<GridManager>({{"Check_Grid", &GridManager::RescanDue}});
     return &m;
 }
 

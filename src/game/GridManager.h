@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "model/Rules.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -29,7 +31,7 @@ public:
     float cellWidth = 64;
     float deltaX = 0;
     float deltaY = 0;
-    int _gridLength = 6;
+    int _gridLength = model::kBoardSize;
     int _multiplier = 0;
 
     void OnDestroy() override;
@@ -64,14 +66,35 @@ public:
     // A clear has been made and its rescan is still to come: the move is playing out.
     bool IsResolving() const { return resolving_; }
 
-    // Sums as the rules read them: cells with a child count.
+    // The board on screen as the rules read it, and with it the tray, the score and the multiplier.
+    model::Board BoardModel() const;
+    model::Game GameModel() const;
     int RowSum(int r) const;
     int ColumnSum(int c) const;
+
+    // The drop: its whole outcome is worked out before a tile moves, and the settled game is saved at once,
+    // so a game left while the clears play out resumes where they end.
+    void BeginMove(const std::vector<model::Cell>& cells, const std::vector<int>& numbers);
+    // The move being played back, if any.
+    const std::optional<model::MoveOutcome>& PlayingMove() const { return move_; }
+    // The clear a drop of `numbers` on `cells` would start with.
+    std::optional<model::Clear> FirstClearOf(const std::vector<model::Cell>& cells,
+                                             const std::vector<int>& numbers) const;
 
     const InvokeMap* invokables() const override;
 
 private:
+    // The delayed "Check_Grid": one from a playback that a new game has since replaced does nothing.
+    void RescanDue();
+    void PlayStep();
+    void CountMove(const model::MoveOutcome& outcome);
+
     bool resolving_ = false;
+    std::optional<model::MoveOutcome> move_;
+    size_t nextStep_ = 0;
+    bool counted_ = false;
+    int pendingRescans_ = 0;
+    int staleRescans_ = 0;
 };
 
 }  // namespace zumlo

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "model/Board.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,7 @@ public:
     float deltaX = 0;
     float deltaY = 0;
     float _bufferY = 0;
-    int _gridLength = 6;
+    int _gridLength = model::kBoardSize;
 
     void Initialize();
     void GenerateSumElements();

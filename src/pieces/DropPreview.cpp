@@ -1,7 +1,5 @@
 #include "pieces/DropPreview.h"
 
-#include <algorithm>
-
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/SumElement.h"
@@ -27,33 +25,20 @@ void DropPreview::Follow(ShapeElement& shape, bool canTakeInput) {
     rows.clear();
     cols.clear();
     // The release's own test: scale reached, every tile over a free cell (nearest-cell rule), input allowed.
-    if (canTakeInput && shape.CanPlace_shape()) {
-        const int n = GridManager::_instance ? GridManager::_instance->_gridLength : 0;
-        std::vector<int> rowSum(static_cast<size_t>(n), 0), colSum(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            rowSum[static_cast<size_t>(i)] = GridManager::_instance->RowSum(i);
-            colSum[static_cast<size_t>(i)] = GridManager::_instance->ColumnSum(i);
-        }
-        for (auto& tile : shape._childs) {
-            GameObject* cellObj = tile ? tile->lastHitObj() : nullptr;
-            GridElement* cell = cellObj ? cellObj->GetComponent<GridElement>() : nullptr;
-            if (!cell || cell->row_no >= n || cell->col_no >= n) continue;
+    if (canTakeInput && shape.CanPlace_shape() && GridManager::_instance) {
+        const std::vector<model::Cell> targets = shape.TargetCells();
+        for (size_t i = 0; i < targets.size(); ++i) {
             // Each mark takes its own tile's colour, so it follows the theme and the number colours.
-            if (cells.size() < _cellMarks.size() && _cellMarks[cells.size()] && tile->_transformSprite)
-                _cellMarks[cells.size()]->color = tile->_transformSprite->color;
-            cells.push_back({cell->row_no, cell->col_no});
-            rowSum[static_cast<size_t>(cell->row_no)] += tile->_numberValue;
-            colSum[static_cast<size_t>(cell->col_no)] += tile->_numberValue;
+            TileElement* tile = i < shape._childs.size() ? shape._childs[i].get() : nullptr;
+            if (i < _cellMarks.size() && _cellMarks[i] && tile && tile->_transformSprite)
+                _cellMarks[i]->color = tile->_transformSprite->color;
+            cells.push_back({targets[i].row, targets[i].col});
         }
-        // Only lines through the new tiles: those are the lines the placement check looks at.
-        for (auto& [r, c] : cells) {
-            if (rowSum[static_cast<size_t>(r)] == 10 && std::find(rows.begin(), rows.end(), r) == rows.end())
-                rows.push_back(r);
-            if (colSum[static_cast<size_t>(c)] == 10 && std::find(cols.begin(), cols.end(), c) == cols.end())
-                cols.push_back(c);
+        // The lines the drop's first clear takes, as the move will work them out.
+        if (auto clear = GridManager::_instance->FirstClearOf(targets, shape.TileNumbers())) {
+            if (clear->row) rows.push_back(clear->pivot.row);
+            if (clear->col) cols.push_back(clear->pivot.col);
         }
-        std::sort(rows.begin(), rows.end());
-        std::sort(cols.begin(), cols.end());
     }
     Show();
 }

@@ -11,8 +11,8 @@ class GameObject;
 class ShapeElement;
 class Sprite;
 
-// While a shape is carried: the cells a release would fill and the lines it would bring to exactly 10.
-// It asks the shape the same question the release asks, so what it shows is what a release does.
+// While a shape is carried: the cells a release would fill and the lines its first clear would take. It asks
+// the shape the same question the release asks, and the rules the same question the drop asks.
 class DropPreview : public SharedBehaviour<DropPreview> {
 public:
     static inline DropPreview* _instance = nullptr;

@@ -5,6 +5,7 @@
 
 #include "game/GridElement.h"
 #include "game/GridManager.h"
+#include "model/Deal.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,22 +27,12 @@ void ShapeElement::Start() {
 }
 
 void ShapeElement::SetNumbers_Auto() {
-    _numbers.assign(_childs.size(), 0);
-    auto draw = [this] {
-        for (int& n : _numbers) n = TileManager::_instance ? TileManager::_instance->GetRandomNumber() : 1;
-    };
-    draw();
-    // The whole set is drawn again until no row or column of the shape reaches 10. With numbers 1 to 6 a
-    // fair draw passes within a few rounds; the cap only guards against a broken weight table or random
-    // source, and its fallback (all ones) passes the rule for every kind.
-    int rounds = 1;
-    while (!CheckNumbers()) {
-        if (++rounds > kMaxNumberRounds) {
-            std::fill(_numbers.begin(), _numbers.end(), 1);
-            break;
-        }
-        draw();
-    }
+    // The whole set is drawn again until no row or column of the shape reaches 10.
+    if (TileManager::_instance)
+        _numbers = model::DrawNumbers(_shapeType, static_cast<int>(_childs.size()),
+                                      TileManager::_instance->number_probability, model::EngineRandom());
+    else
+        _numbers.assign(_childs.size(), 1);
     for (size_t i = 0; i < _childs.size(); ++i)
         if (TileElement* tile = _childs[i].get()) tile->SetNumberOnTile(_numbers[i]);
 }
@@ -81,10 +72,30 @@ bool ShapeElement::CanPlace_shape() {
 void ShapeElement::Place_Shape_OnGrid() {
     if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_PlaceShape_Sound();
     if (auto* box = gameObject()->GetComponent<BoxCollider>()) box->setEnabled(false);
+    if (GridManager::_instance) GridManager::_instance->BeginMove(TargetCells(), TileNumbers());
     for (auto& tile : _childs)
         if (tile) tile->PlaceTile();
     CheckGrid_AfterPlacedShape();
     Destroy(gameObject(), kDestroyDelay);
+}
+
+std::vector<model::Cell> ShapeElement::TargetCells() const {
+    std::vector<model::Cell> cells;
+    for (const auto& tile : _childs) {
+        GameObject* cellObj = tile ? tile->lastHitObj() : nullptr;
+        const GridElement* cell = cellObj ? cellObj->GetComponent<GridElement>() : nullptr;
+        if (cell) cells.push_back({cell->row_no, cell->col_no});
+    }
+    return cells;
+}
+
+std::vector<int> ShapeElement::TileNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& tile : _childs) {
+        GameObject* cellObj = tile ? tile->lastHitObj() : nullptr;
+        if (cellObj && cellObj->GetComponent<GridElement>()) numbers.push_back(tile->_numberValue);
+    }
+    return numbers;
 }
 
 void ShapeElement::CheckGrid_AfterPlacedShape() {

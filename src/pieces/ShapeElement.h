@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "pieces/ShapeType.h"
+#include "model/Board.h"
+#include "model/Shapes.h"
 #include "pieces/TileElement.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -26,7 +27,6 @@ public:
     static constexpr float kTrayScale = 0.6f;
     static constexpr float kDestroyDelay = 0.5f;
     static constexpr float kGoHomeDuration = 0.15f;
-    static constexpr int kMaxNumberRounds = 10000;  // redraws of a number set before the safe fallback
 
     void Awake() override;
     void Start() override;
@@ -45,6 +45,10 @@ public:
     void SetCarriedDepth();
     // A quick eased slide back to the slot after a refused drop or a put-back.
     void GoHome(Vec3 home);
+
+    // After a successful CanPlace_shape: the cell each tile would take, in tile order, and the tiles' numbers.
+    std::vector<model::Cell> TargetCells() const;
+    std::vector<int> TileNumbers() const;
 };
 
 }  // namespace zumlo

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/Board.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int kDepthSprite = 10, kDepthLabel = 11;
     static constexpr int kCarriedDepthSprite = 30, kCarriedDepthLabel = 31;  // above everything on the board
     static constexpr float kRayLength = 1.0f;                                // world units
-    static constexpr int kSearchSide = 6;                                    // the board walk in canPlace
+    static constexpr int kSearchSide = model::kBoardSize;                    // the board walk in canPlace
 
     void Awake() override;
     const InvokeMap* invokables() const override;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
+#include "model/Deal.h"
+#include "model/Shapes.h"
 #include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
@@ -23,20 +24,9 @@ void TileManager::DeleteAllShapes() {
     numberTileList.clear();
 }
 
-int TileManager::LevelForScore(int score) {
-    if (score <= 349) return 0;
-    if (score <= 799) return 1;
-    return 2;
-}
+int TileManager::LevelForScore(int score) { return model::LevelForScore(score); }
 
-const std::vector<float>& TileManager::NumberWeights(int level) {
-    static const std::vector<std::vector<float>> rows = {
-        {0.22f, 0.21f, 0.21f, 0.16f, 0.10f, 0.10f},
-        {0.20f, 0.22f, 0.21f, 0.15f, 0.12f, 0.10f},
-        {0.19f, 0.20f, 0.20f, 0.17f, 0.12f, 0.12f},
-    };
-    return rows[static_cast<size_t>(std::clamp(level, 0, 2))];
-}
+const std::vector<float>& TileManager::NumberWeights(int level) { return model::NumberWeights(level); }
 
 void TileManager::SetDifficulty(int _number) {
     if (_number < 0 || _number > 2) return;
@@ -45,17 +35,7 @@ void TileManager::SetDifficulty(int _number) {
     std::copy(row.begin(), row.end(), number_probability.begin());
 }
 
-int TileManager::Choose(const std::vector<float>& probs) {
-    if (probs.empty()) return 0;
-    float total = 0;
-    for (float p : probs) total += p;
-    float r = total * Random::value();
-    for (size_t i = 0; i < probs.size(); ++i) {
-        if (r < probs[i]) return static_cast<int>(i);
-        r -= probs[i];
-    }
-    return static_cast<int>(probs.size()) - 1;
-}
+int TileManager::Choose(const std::vector<float>& probs) { return model::Choose(probs, model::EngineRandom()); }
 
 int TileManager::GetRandomNumber() { return Choose(number_probability) + 1; }
 
@@ -68,23 +48,10 @@ void TileManager::DealShapes() {
     const int score = GameManager::_instance ? GameManager::_instance->score : 0;
     SetDifficulty(LevelForScore(score));
 
-    // The heaviest small kind: what a second large kind turns into should the redraw below not end (no
-    // weight on the small kinds, or a broken random source). The scene keeps every weight positive.
-    int fallback = static_cast<int>(ShapeType::Shape_1_1);
-    float fallbackWeight = -1;
-    for (size_t k = 0; k < shape_probability.size(); ++k)
-        if (!IsLargeShape(static_cast<ShapeType>(k)) && shape_probability[k] > fallbackWeight) {
-            fallbackWeight = shape_probability[k];
-            fallback = static_cast<int>(k);
-        }
-
     bool hasLarge = false;
-    for (int i = 0; i < 3; ++i) {
-        int k = Choose(shape_probability);
-        for (int round = 0; hasLarge && IsLargeShape(static_cast<ShapeType>(k)); ++round)
-            k = round < kMaxKindRounds && fallbackWeight > 0 ? Choose(shape_probability) : fallback;
-        if (IsLargeShape(static_cast<ShapeType>(k))) hasLarge = true;
-
+    const model::Uniform uniform = model::EngineRandom();
+    for (int i = 0; i < model::kTraySlots; ++i) {
+        const int k = model::DrawKind(shape_probability, hasLarge, uniform);
         if (k < 0 || static_cast<size_t>(k) >= _shapeElementTemplates.size() || !_shapeElementTemplates[k]) continue;
         GameObject* go = Instantiate(_shapeElementTemplates[static_cast<size_t>(k)], gameObject());
         auto* shape = go->GetComponent<ShapeElement>();
@@ -110,6 +77,16 @@ void TileManager::GenerateShape_OnLoad(int _count, int _shapeNo, const std::vect
     if (shape) shape->initialPos = Vec3{slotX, kRebuiltY, 0};
     go->transform.localScale = Vec3{kTrayScale, kTrayScale, kTrayScale};
     numberTileList.emplace_back(go);
+}
+
+std::vector<model::TrayShape> TileManager::TrayModel() const {
+    std::vector<model::TrayShape> tray;
+    for (const Ref<GameObject>& obj : numberTileList) {
+        const GameObject* go = obj.get();
+        const ShapeElement* shape = go ? go->GetComponent<ShapeElement>() : nullptr;
+        if (shape) tray.push_back({shape->_shapeType, shape->_numbers});
+    }
+    return tray;
 }
 
 void TileManager::RemoveShape_AfterPlaced(GameObject* _go) {

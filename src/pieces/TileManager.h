@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "model/Board.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -18,12 +19,11 @@ public:
     std::vector<float> shape_probability = std::vector<float>(10, 0.1f);
     std::vector<Ref<GameObject>> numberTileList;  // the tray, in the order added
 
-    static constexpr float kSlotSpacing = 140.0f;
+    static constexpr float kSlotSpacing = model::kSlotSpacing;
     static constexpr float kDealtY = -240.0f;
     static constexpr float kRebuiltY = -220.0f;
     static constexpr float kTrayScale = 0.6f;
-    static constexpr float kSlideFrom = 720.0f;   // new shapes start this far right of their slot
-    static constexpr int kMaxKindRounds = 10000;  // redraws after a second large kind before the fallback
+    static constexpr float kSlideFrom = 720.0f;  // new shapes start this far right of their slot
 
     void Reset();
     void DeleteAllShapes();
@@ -41,6 +41,9 @@ public:
     static int LevelForScore(int score);
     // The weights SetDifficulty installs for a level (0..2).
     static const std::vector<float>& NumberWeights(int level);
+
+    // The tray as the rules see it: kind and numbers of each shape, in list order.
+    std::vector<model::TrayShape> TrayModel() const;
 
 private:
     void DealShapes();

@@ -1,14 +1,15 @@
 #include "pieces/Tutorial_Manager.h"
 
 #include <algorithm>
+#include "model/Board.h"
 
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
 #include "game/HUD_Manager.h"
 #include "game/SumManager.h"
+#include "model/Shapes.h"
 #include "pieces/InputManager.h"
-#include "pieces/ShapeType.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -36,7 +37,7 @@ GridElement* cellAt(int r, int c) {
     return g[r][c];
 }
 
-int gridLength() { return GameManager::_instance ? GameManager::_instance->_gridLength : 6; }
+int gridLength() { return GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize; }
 
 Color colourOfFirstCell() {
     Sprite* s = spriteOf(cellAt(0, 0));

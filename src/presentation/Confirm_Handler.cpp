@@ -1,6 +1,7 @@
 #include "presentation/Confirm_Handler.h"
 
 #include "game/GameManager.h"
+#include "model/Board.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Tween.h"
 #include "presentation/SaveManager.h"
@@ -34,7 +35,7 @@ void Confirm_Handler::NoBtn() {
 }
 
 bool Confirm_Handler::SavedGameHasProgress() {
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
+    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize;
     const auto saved = SaveManager::ReadSavedGame(n);
     return saved && (saved->Score > 0 || !saved->Grid.empty());
 }

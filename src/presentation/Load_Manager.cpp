@@ -1,6 +1,7 @@
 #include "presentation/Load_Manager.h"
 
 #include <string>
+#include "model/Board.h"
 
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -17,7 +18,7 @@
 namespace zumlo {
 
 bool Load_Manager::LoadGame() {
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
+    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize;
     std::string why;
     // Everything is read and checked before the board is touched, so a damaged file never leaves half a game.
     auto game = SaveManager::ReadSavedGame(n, &why);
@@ -65,7 +66,11 @@ void Load_Manager::Apply(const SavedGame& game) {
         HUD_Manager::_instance->UpdateScoreLabel(game.Score, false);
         HUD_Manager::_instance->UpdateBestScoreLabel();
     }
-    if (GridManager::_instance) GridManager::_instance->Check_Grid();
+    // A file written during a clear settles by the rescan's rule, counting its clears afresh.
+    if (GridManager::_instance) {
+        GridManager::_instance->_multiplier = 0;
+        GridManager::_instance->Check_Grid();
+    }
 }
 
 }  // namespace zumlo

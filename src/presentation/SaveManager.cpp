@@ -1,10 +1,7 @@
 #include "presentation/SaveManager.h"
 
 #include "game/GameManager.h"
-#include "game/GridElement.h"
 #include "game/GridManager.h"
-#include "pieces/ShapeElement.h"
-#include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
@@ -54,25 +51,19 @@ bool SaveManager::isFileExist(const std::string& _folderName, const std::string&
 }
 
 SavedGame SaveManager::Capture() {
+    // What the board's views hold, read as the rules read it.
+    if (GridManager::_instance) return SavedGame::FromModel(GridManager::_instance->GameModel());
     SavedGame game;
     game.Score = GameManager::_instance ? GameManager::_instance->score : 0;
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 0;
-    const auto& cells = GridManager::GridArray;
-    for (int x = 0; x < n && x < static_cast<int>(cells.size()); ++x) {
-        for (int y = 0; y < n && y < static_cast<int>(cells[x].size()); ++y) {
-            GridElement* cell = cells[x][y];
-            TileElement* tile = cell ? cell->_NumberTile.get() : nullptr;
-            if (tile) game.Grid.push_back({x, y, tile->_numberValue});
-        }
-    }
-    if (TileManager::_instance) {
-        for (const Ref<GameObject>& obj : TileManager::_instance->numberTileList) {
-            GameObject* go = obj.get();
-            ShapeElement* shape = go ? go->GetComponent<ShapeElement>() : nullptr;
-            if (shape) game.ShapeArray.push_back({static_cast<int>(shape->_shapeType), shape->_numbers});
-        }
-    }
+    if (TileManager::_instance)
+        for (const model::TrayShape& s : TileManager::_instance->TrayModel())
+            game.ShapeArray.push_back({static_cast<int>(s.kind), s.numbers});
     return game;
+}
+
+void SaveManager::SaveGame(const model::Game& game) {
+    CreateFile(kFolder, kFile, SavedGame::FromModel(game).ToJson());
+    if (GameStats::_instance) GameStats::_instance->SaveGame();
 }
 
 void SaveManager::SaveFile() {
@@ -98,7 +89,7 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
 }
 
 std::optional<int> SaveManager::ReadSavedScore() {
-    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : 6;
+    const int n = GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize;
     auto game = ReadSavedGame(n);
     if (!game) return std::nullopt;
     return game->Score;

@@ -14,11 +14,13 @@ class SaveManager : public SharedBehaviour<SaveManager> {
 public:
     static inline SaveManager* _instance = nullptr;
 
-    static constexpr const char* kFolder = "GamePlay";
-    static constexpr const char* kFile = "Board.txt";
+    static constexpr const char* kFolder = model::kSaveFolder;
+    static constexpr const char* kFile = model::kSaveFile;
 
     // Writes the live game (score, board tiles, tray) with CreateFile("GamePlay", "Board.txt", ...).
     static void SaveFile();
+    // Writes `game` as the file holds it, with the running statistics: a move's settled game, saved at its drop.
+    static void SaveGame(const model::Game& game);
     // Creates the folder when missing and replaces the file whole with the scrambled `_content`. A write
     // that fails leaves the previous file as it was and logs one line.
     static void CreateFile(const std::string& _folderName, const std::string& _fileName, const std::string& _content);

@@ -6,8 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "game/GameManager.h"
-#include "pieces/ShapeType.h"
+#include "model/Shapes.h"
 #include "platform/core/Json.h"
 
 namespace zumlo {
@@ -225,9 +224,8 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
     }
     SavedGame game;
     if (!readInt(doc, "Score", game.Score, why, "")) return fail();
-    if (game.Score < 0 || game.Score > GameManager::kMaxScore) {
-        why = "\"Score\" " + std::to_string(game.Score) + " is not between 0 and " +
-              std::to_string(GameManager::kMaxScore);
+    if (game.Score < 0 || game.Score > model::kMaxScore) {
+        why = "\"Score\" " + std::to_string(game.Score) + " is not between 0 and " + std::to_string(model::kMaxScore);
         return fail();
     }
 
@@ -298,6 +296,24 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& json, int gridLe
         }
         game.ShapeArray.push_back(std::move(s));
     }
+    return game;
+}
+
+SavedGame SavedGame::FromModel(const model::Game& game) {
+    SavedGame saved;
+    saved.Score = game.score;
+    for (int x = 0; x < model::kBoardSize; ++x)
+        for (int y = 0; y < model::kBoardSize; ++y)
+            if (const int n = game.board.At({x, y})) saved.Grid.push_back({x, y, n});
+    for (const model::TrayShape& s : game.tray) saved.ShapeArray.push_back({static_cast<int>(s.kind), s.numbers});
+    return saved;
+}
+
+model::Game SavedGame::ToModel() const {
+    model::Game game;
+    game.score = Score;
+    for (const SavedTile& t : Grid) game.board.Set({t.x, t.y}, t.number);
+    for (const SavedShape& s : ShapeArray) game.tray.push_back({static_cast<ShapeType>(s.Shape), s.numbers});
     return game;
 }
 

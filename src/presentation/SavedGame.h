@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Board.h"
+
 namespace zumlo {
 
 struct SavedTile {
@@ -25,7 +27,7 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 
     // The most shapes a tray holds.
-    static constexpr int kMaxTrayShapes = 3;
+    static constexpr int kMaxTrayShapes = model::kTraySlots;
 
     // The compact JSON document: "Score", "Grid" ({"x", "y", "number"}), "ShapeArray" ({"Shape",
     // "ShapeNumbers"}), in that order.
@@ -35,11 +37,15 @@ struct SavedGame {
 
     // Reads a whole document as the loader does (numbers truncated towards zero through single precision)
     // and checks it against a board of `gridLength`: members present with the right types, a score from 0 to
-    // GameManager::kMaxScore, cells on the board and not repeated, tile numbers 1..9, kinds 0..9, enough numbers
+    // model::kMaxScore, cells on the board and not repeated, tile numbers 1..9, kinds 0..9, enough numbers
     // for every tile, at most three shapes. Nothing (and `error`) when it cannot be used.
     static std::optional<SavedGame> FromJson(const std::string& json, int gridLength, std::string* error = nullptr);
     // Unscrambles the file's text, then FromJson.
     static std::optional<SavedGame> Parse(const std::string& text, int gridLength, std::string* error = nullptr);
+
+    // The game as the rules hold it, and back: the grid x-major, the tray in order.
+    static SavedGame FromModel(const model::Game& game);
+    model::Game ToModel() const;
 };
 
 // The outer layer of the file.

@@ -7,6 +7,7 @@
 #include "game/HUD_Manager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
+#include "model/Board.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Tween.h"
@@ -44,7 +45,7 @@ void BuildBoard(SceneContext& ctx) {
     GameObject* flow = s.CreateObject("GameManager");
     auto* gm = flow->AddComponent<GameManager>();
     gm->cellWidth = cellWidth;
-    gm->_gridLength = 6;
+    gm->_gridLength = model::kBoardSize;
     gm->UIroot = ctx.uiRoot;
     ctx.named["GameManager"] = flow;
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
+#include "model/Shapes.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/physics/BoxCollider.h"

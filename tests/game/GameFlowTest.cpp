@@ -1,17 +1,17 @@
 // Whole games through the real scene: starting, placing, clearing, ending, continuing.
-#include "support/GameSupport.h"
-#include "support/SceneFixture.h"
 #include "game/GameOver_Confirm_Handler.h"
 #include "pieces/InputManager.h"
 #include "pieces/Tutorial_Manager.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PrefKeys.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"
-#include "platform/storage/PrefKeys.h"
 #include "presentation/ShakeEffect.h"
 #include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"
+#include "support/GameSupport.h"
+#include "support/SceneFixture.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -96,36 +96,44 @@ TEST_F(GameFlow, APlacedTileScoresAndCompletesItsRowWhichClearsWithTheRescanASec
     EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 16) << "the settled move is saved";
 }
 
-TEST_F(GameFlow, ACascadeScoresTenTwentyThirty) {
+// Dragged as a player does, each drop played through to its settled, empty board.
+TEST_F(GameFlow, ClearingDropsScoreTheMultiplierPerLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> board;  // top row first
+        int multiplier;
+        int score;
+    };
+    const std::vector<Case> cases = {
+        {"a cascade scores ten, twenty, thirty",
+         {{0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {5, 4, 0, 6, 0, 0},
+          {5, 0, 0, 0, 0, 0},
+          {3, 3, 0, 0, 0, 0}},
+         3,
+         1 + 10 + 20 + 30},
+        {"a row and a column through one placed tile score twice at one multiplier",
+         {{0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 4, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 2, 0, 0, 0},
+          {5, 1, 0, 0, 0, 0}},
+         1,
+         1 + 2 * 10},
+    };
     Boot();
     Play();
-    Position({{0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {5, 4, 0, 6, 0, 0},
-              {5, 0, 0, 0, 0, 0},
-              {3, 3, 0, 0, 0, 0}},
-             {{0, {4}}, {0, {1}}, {0, {2}}}, 0);
-    ASSERT_TRUE(r().Drag(0, 0, 2));
-    EXPECT_EQ(grid()._multiplier, 3);
-    EXPECT_EQ(game().score, 1 + 10 + 20 + 30);
-    EXPECT_TRUE(BoardEmpty());
-}
-
-TEST_F(GameFlow, ARowAndAColumnThroughOnePlacedTileScoreTwiceAtOneMultiplier) {
-    Boot();
-    Play();
-    Position({{0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 4, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0},
-              {0, 0, 2, 0, 0, 0},
-              {5, 1, 0, 0, 0, 0}},
-             {{0, {4}}, {0, {1}}, {0, {2}}}, 0);
-    ASSERT_TRUE(r().Drag(0, 0, 2));
-    EXPECT_EQ(grid()._multiplier, 1);
-    EXPECT_EQ(game().score, 1 + 2 * 10);
-    EXPECT_TRUE(BoardEmpty());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Position(k.board, {{0, {4}}, {0, {1}}, {0, {2}}}, 0);
+        ASSERT_TRUE(r().Drag(0, 0, 2));
+        EXPECT_EQ(grid()._multiplier, k.multiplier);
+        EXPECT_EQ(game().score, k.score);
+        EXPECT_TRUE(BoardEmpty());
+    }
 }
 
 TEST_F(GameFlow, SumsShowTheLinesAfterEveryCheckAndRedAboveTen) {
@@ -228,17 +236,27 @@ TEST_F(GameFlow, TheGameGoesOnWhileSomeShapeFits) {
     };
     const std::vector<Case> cases = {
         {"one free cell and a single tile", AllBut({{2, 2}}, 1), {{3, {1, 1, 1}}, {0, {1}}}, false},
-        {"one free cell and only larger shapes", AllBut({{2, 2}}, 1), {{1, {1, 1}}, {2, {1, 1}}, {9, {1, 1, 1, 1}}},
+        {"one free cell and only larger shapes",
+         AllBut({{2, 2}}, 1),
+         {{1, {1, 1}}, {2, {1, 1}}, {9, {1, 1, 1, 1}}},
          true},
         {"two free cells side by side: the pair fits", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}, {1, {1, 1}}}, false},
         {"two free cells side by side: the stack does not", AllBut({{4, 1}, {4, 2}}, 1), {{2, {1, 1}}}, true},
         {"eleven of the twelve lines above ten, a shape fits",
-         {{3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0}, {3, 3, 3, 3, 3, 0},
+         {{3, 3, 3, 3, 3, 0},
+          {3, 3, 3, 3, 3, 0},
+          {3, 3, 3, 3, 3, 0},
+          {3, 3, 3, 3, 3, 0},
+          {3, 3, 3, 3, 3, 0},
           {3, 3, 3, 3, 3, 0}},
          {{4, {1, 2, 3}}},
          false},
         {"some lines above ten, a shape fits",
-         {{3, 3, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+         {{3, 3, 3, 3, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
           {6, 6, 0, 0, 0, 0}},
          {{9, {1, 1, 1, 1}}},
          false},

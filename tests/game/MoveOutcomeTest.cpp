@@ -1,15 +1,16 @@
 // What becomes of a drop when the game is decided by it, when the player pauses while it plays out, and
 // when the game is left right after it.
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "support/GameSupport.h"
-#include "support/SceneFixture.h"
 #include "pieces/InputManager.h"
 #include "platform/services/Analytics.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "services/Custom_IDN.h"
+#include "support/GameSupport.h"
+#include "support/SceneFixture.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -173,11 +174,9 @@ TEST_F(MoveOutcome, AShapeCarriedIntoAHeldPauseGoesHomeAndHomeKeepsTheMove) {
         SCOPED_TRACE(homeAfter);
         runner.reset();
         Boot();
-        SaveManager::CreateFile("GamePlay", "Board.txt",
-                                SavedGame{100,
-                                          {{0, 0, 3}, {0, 1, 3}, {2, 0, 4}, {2, 1, 5}},
-                                          {{0, {4}}, {0, {1}}, {0, {2}}}}
-                                    .ToJson());
+        SaveManager::CreateFile(
+            "GamePlay", "Board.txt",
+            SavedGame{100, {{0, 0, 3}, {0, 1, 3}, {2, 0, 4}, {2, 1, 5}}, {{0, {4}}, {0, {1}}, {0, {2}}}}.ToJson());
         const int startsBefore = starts();
         Play();
         ASSERT_TRUE(r().Drag(0, 0, 2, false));  // row 0: 3 + 3 + 4
@@ -259,11 +258,11 @@ TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
     r().Step();
     auto saved = SaveManager::ReadSavedGame(6);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->Score, 101) << "the drop's tile point";
-    EXPECT_EQ(saved->Grid.size(), 3u) << "the drop's tile, with the row it completes";
+    EXPECT_EQ(saved->Score, 111) << "the drop's tile point and the row it completes";
+    EXPECT_TRUE(saved->Grid.empty()) << "the row as it will be once cleared";
     EXPECT_EQ(saved->ShapeArray.size(), 3u) << "the new tray";
 
-    // Closed before the row has cleared: the resumed game clears it and scores it.
+    // Closed before the row has cleared: the resumed game is the settled one.
     runner.reset();
     o.dataDir = KeptDataDir();
     Boot(o);
@@ -273,6 +272,61 @@ TEST_F(MoveOutcome, LeavingRightAfterTheLastShapeOfATrayKeepsIt) {
     EXPECT_EQ(TilesOnBoard(), 0);
     EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 111);
     EXPECT_TRUE(r().InputAllowed());
+}
+
+// Row 0 through the corner's first tile and column 1 through its last both reach 10 at the drop; the drop clears
+// row 0 alone, which leaves column 1 at 8. A game closed at any moment of that clear resumes the same game.
+TEST_F(MoveOutcome, AGameClosedDuringAClearResumesTheGameItWouldHaveBeen) {
+    const std::vector<std::array<int, 3>> settled = {{1, 0, 1}, {1, 1, 4}, {2, 1, 2}, {3, 1, 2}};
+    auto expectSettled = [&] {
+        EXPECT_EQ(game().score, 13);
+        EXPECT_EQ(TilesOnBoard(), 4);
+        for (auto [row, col, value] : settled) {
+            EXPECT_TRUE(Occupied(row, col)) << row << "," << col;
+            EXPECT_EQ(Cell(row, col)->TileValue(), value) << row << "," << col;
+        }
+    };
+    const SavedGame before{0, {{0, 1, 2}, {0, 2, 2}, {2, 1, 2}, {3, 1, 2}}, {{5, {6, 1, 4}}, {0, {1}}, {0, {1}}}};
+    // -1: played through without closing.
+    for (const float closeAfter :
+         {-1.0f, 0.0f, 0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.9f, 1.0f, 1.05f, 1.5f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(closeAfter);
+        RunnerOptions o = support::Shortcuts();
+        o.dataDir = KeptDataDir();
+        Boot(o);
+        SaveManager::CreateFile("GamePlay", "Board.txt", before.ToJson());
+        Play();
+        ASSERT_EQ(TilesOnBoard(), 4);
+        ASSERT_TRUE(r().Drag(0, 0, 0, closeAfter < 0));
+        if (closeAfter >= 0) {
+            r().Wait(closeAfter);
+            runner.reset();
+            o.dataDir = KeptDataDir();
+            Boot(o);
+            Play();
+            ASSERT_TRUE(r().WaitUntil([&] { return r().InputAllowed(); }, 5));
+        }
+        r().Wait(1.5f);
+        expectSettled();
+        EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 13);
+        runner.reset();
+    }
+}
+
+// A file an earlier build wrote during that clear holds the corner's tiles with row 0 and column 1 both at ten:
+// it settles by the rescan's rule, through (0, 1), and counts its clears from 1 whatever the last move reached.
+TEST_F(MoveOutcome, AnUnsettledFileSettlesByTheRescansRuleFromMultiplierOne) {
+    const SavedGame unsettled{
+        3, {{0, 0, 6}, {0, 1, 2}, {0, 2, 2}, {1, 0, 1}, {1, 1, 4}, {2, 1, 2}, {3, 1, 2}}, {{0, {1}}, {0, {1}}}};
+    Boot();
+    SaveManager::CreateFile("GamePlay", "Board.txt", unsettled.ToJson());
+    grid()._multiplier = 2;
+    Play();
+    r().Wait(1.5f);
+    EXPECT_EQ(game().score, 23) << "row 0 and column 1 at multiplier 1";
+    EXPECT_EQ(TilesOnBoard(), 1);
+    EXPECT_EQ(Cell(1, 0)->TileValue(), 1);
+    EXPECT_EQ(SaveManager::ReadSavedScore().value_or(-1), 23);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "pieces/ShapeType.h"
+#include "model/Shapes.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Random.h"
 

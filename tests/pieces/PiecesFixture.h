@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
 #include "game/GridManager.h"
+#include "model/Shapes.h"
 #include "pieces/InputManager.h"
 #include "pieces/ShapeElement.h"
-#include "pieces/ShapeType.h"
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
-#include "presentation/AudioClip_Manager.h"
 #include "platform/storage/PrefKeys.h"
+#include "presentation/AudioClip_Manager.h"
+#include "support/GameSupport.h"
 
 namespace zumlo::testing {
 

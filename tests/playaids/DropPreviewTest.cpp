@@ -6,9 +6,9 @@
 #include <set>
 
 #include "app/Script.h"
-#include "support/SceneFixture.h"
 #include "pieces/DropPreview.h"
 #include "pieces/InputManager.h"
+#include "support/SceneFixture.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -41,6 +41,16 @@ TEST_F(DropPreviewTest, PreviewEqualsWhatTheReleaseDoes) {
         {"column of a vertical pair", Tiles({{5, 4, 5}}), {2, {2, 3}}, 3, 4, {{3, 4}, {4, 4}}, {}, {4}},
         {"over a taken cell", Tiles({{3, 3, 1}}), {1, {2, 2}}, 3, 2, {}, {}, {}},
         {"would reach 11", Tiles({{1, 0, 6}}), {1, {2, 3}}, 1, 1, {{1, 1}, {1, 2}}, {}, {}},
+        // Row 0 through the first tile and column 1 through the last both reach 10, but the drop clears the first
+        // tile's line alone, and without row 0's 2 column 1 ends at 8.
+        {"two lines through different tiles",
+         Tiles({{0, 1, 2}, {0, 2, 2}, {2, 1, 2}, {3, 1, 2}}),
+         {5, {6, 1, 4}},
+         0,
+         0,
+         {{0, 0}, {1, 0}, {1, 1}},
+         {0},
+         {}},
     };
     Boot();
     Play();

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameSupport.h"
 #include "app/GameRunner.h"
 #include "game/GameManager.h"
 #include "game/GameOver_Confirm_Handler.h"
@@ -24,12 +23,13 @@
 #include "game/GridManager.h"
 #include "game/SumElement.h"
 #include "game/SumManager.h"
-#include "pieces/ShapeType.h"
+#include "model/Shapes.h"
 #include "platform/device/Application.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Widget.h"
 #include "presentation/SaveManager.h"
 #include "services/AdScreen.h"
+#include "support/GameSupport.h"
 
 namespace zumlo {
 namespace {
@@ -85,10 +85,12 @@ private:
         int lastScore = r_.DumpState()["score"].get<int>();
         for (int guard = 0; guard < 2000; ++guard) {
             // A full-screen ad may come in front as a game starts; the player closes it once it lets them.
-            if (!StepUntil([&] {
-                    if (Application::takeoverActive() && r_.FindButton("Close")) r_.Tap("Close");
-                    return !Application::takeoverActive();
-                }, 60 * 60)) {
+            if (!StepUntil(
+                    [&] {
+                        if (Application::takeoverActive() && r_.FindButton("Close")) r_.Tap("Close");
+                        return !Application::takeoverActive();
+                    },
+                    60 * 60)) {
                 Fail("a full-screen view stayed in front for a minute");
                 return false;
             }
@@ -98,7 +100,8 @@ private:
             }
             auto s = r_.DumpState();
             const int score = s["score"].get<int>();
-            if (score < lastScore) Fail("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(score));
+            if (score < lastScore)
+                Fail("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(score));
             lastScore = score;
             const Board board = BoardOf(s);
             const auto tray = TrayOf(s);
@@ -128,14 +131,16 @@ private:
             s.erase("cells");
             std::fprintf(stderr, "soak: %s\n  state %s\n", failures.back().c_str(), s.dump().c_str());
             for (auto& t : s["tray"])
-                std::fprintf(stderr, "  the board's own scan for kind %d: %s\n", t["shape"].get<int>(),
-                             GridManager::_instance->CanPlace_ShapeType(t["shape"].get<int>()) ? "fits" : "does not fit");
+                std::fprintf(
+                    stderr, "  the board's own scan for kind %d: %s\n", t["shape"].get<int>(),
+                    GridManager::_instance->CanPlace_ShapeType(t["shape"].get<int>()) ? "fits" : "does not fit");
             std::fprintf(stderr, "  last move: slot %d at %d,%d\n", lastMove_.slot, lastMove_.row, lastMove_.col);
             for (auto& row : GridManager::GridArray)
                 for (GridElement* cell : row)
                     for (Transform* ch : cell->transform().children())
                         std::fprintf(stderr, "  cell %s holds %s%s (tile ref %s)\n", cell->gameObject()->name.c_str(),
-                                     ch->gameObject()->name.c_str(), ch->gameObject()->destroyPending() ? " (going)" : "",
+                                     ch->gameObject()->name.c_str(),
+                                     ch->gameObject()->destroyPending() ? " (going)" : "",
                                      cell->_NumberTile ? "set" : "empty");
         }
     }
@@ -152,12 +157,15 @@ private:
         // Consent first where it is asked, ads and the rating prompt out of the way, then the play button. An ad
         // may still come in front just as the finger goes down: then the tap is lost and the player tries again.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const bool menu = StepUntil([&] {
-                if (r_.FindButton("Accept")) r_.Tap("Accept");
-                if (r_.FindButton("Close")) r_.Tap("Close");  // a full-screen ad between games
-                if (r_.FindButton("NoBtn")) r_.Tap("NoBtn");  // the rating prompt: not now
-                return r_.FindButton("Play") != nullptr && !r_.FindButton("Close") && !Application::takeoverActive();
-            }, 60 * 30);
+            const bool menu = StepUntil(
+                [&] {
+                    if (r_.FindButton("Accept")) r_.Tap("Accept");
+                    if (r_.FindButton("Close")) r_.Tap("Close");  // a full-screen ad between games
+                    if (r_.FindButton("NoBtn")) r_.Tap("NoBtn");  // the rating prompt: not now
+                    return r_.FindButton("Play") != nullptr && !r_.FindButton("Close") &&
+                           !Application::takeoverActive();
+                },
+                60 * 30);
             if (!menu) {
                 Fail("no play button on the main menu");
                 return false;
@@ -352,7 +360,8 @@ private:
     }
     static std::vector<TrayShape> TrayOf(const nlohmann::json& s) {
         std::vector<TrayShape> out;
-        for (auto& t : s["tray"]) out.push_back({t["slot"].get<int>(), t["shape"].get<int>(), t["numbers"].get<std::vector<int>>()});
+        for (auto& t : s["tray"])
+            out.push_back({t["slot"].get<int>(), t["shape"].get<int>(), t["numbers"].get<std::vector<int>>()});
         return out;
     }
 
@@ -402,7 +411,9 @@ private:
                 // A tile destroyed this frame is no longer on the board (the rules read it so too).
                 int children = 0;
                 for (Transform* ch : cell->transform().children()) children += !ch->gameObject()->destroyPending();
-                if (children > 1) Fail("cell (" + std::to_string(r) + "," + std::to_string(c) + ") holds " + std::to_string(children) + " tiles");
+                if (children > 1)
+                    Fail("cell (" + std::to_string(r) + "," + std::to_string(c) + ") holds " +
+                         std::to_string(children) + " tiles");
                 const bool marked = static_cast<bool>(cell->_NumberTile);
                 if (marked != (children == 1))
                     Fail("cell (" + std::to_string(r) + "," + std::to_string(c) + ") has " + std::to_string(children) +
@@ -415,14 +426,18 @@ private:
         for (int i = 0; i < kN; ++i) {
             const int row = RowSum(b, i), col = ColSum(b, i);
             if (s["sums"]["rows"][i].get<int>() != row)
-                Fail("row " + std::to_string(i) + " indicator shows " + s["sums"]["rows"][i].dump() + ", the row sums to " + std::to_string(row));
+                Fail("row " + std::to_string(i) + " indicator shows " + s["sums"]["rows"][i].dump() +
+                     ", the row sums to " + std::to_string(row));
             if (s["sums"]["cols"][i].get<int>() != col)
-                Fail("column " + std::to_string(i) + " indicator shows " + s["sums"]["cols"][i].dump() + ", the column sums to " + std::to_string(col));
-            for (auto [e, want, what] : {std::tuple{sums->HorizontalList_Right[i], row, "row"}, std::tuple{sums->VerticleList_Up[i], col, "column"}}) {
+                Fail("column " + std::to_string(i) + " indicator shows " + s["sums"]["cols"][i].dump() +
+                     ", the column sums to " + std::to_string(col));
+            for (auto [e, want, what] : {std::tuple{sums->HorizontalList_Right[i], row, "row"},
+                                         std::tuple{sums->VerticleList_Up[i], col, "column"}}) {
                 if (!e || !e->_numberLable) continue;
                 const std::string& text = e->_numberLable->text;
                 if (text != std::to_string(want) && !(want == 0 && text.empty()))
-                    Fail(std::string(what) + " " + std::to_string(i) + " label reads \"" + text + "\", the line sums to " + std::to_string(want));
+                    Fail(std::string(what) + " " + std::to_string(i) + " label reads \"" + text +
+                         "\", the line sums to " + std::to_string(want));
             }
         }
     }
@@ -434,19 +449,24 @@ private:
             Fail("the save file cannot be read back: " + error);
             return;
         }
-        if (saved->Score != score) Fail("the save file holds score " + std::to_string(saved->Score) + ", the game " + std::to_string(score));
+        if (saved->Score != score)
+            Fail("the save file holds score " + std::to_string(saved->Score) + ", the game " + std::to_string(score));
         Board fromFile{};
         for (auto& t : saved->Grid) fromFile[t.x][t.y] = t.number;
         if (fromFile != b) Fail("the save file's board differs from the live board");
         if (saved->ShapeArray.size() != tray.size()) {
-            Fail("the save file holds " + std::to_string(saved->ShapeArray.size()) + " tray shapes, the tray " + std::to_string(tray.size()));
+            Fail("the save file holds " + std::to_string(saved->ShapeArray.size()) + " tray shapes, the tray " +
+                 std::to_string(tray.size()));
             return;
         }
         for (size_t i = 0; i < tray.size(); ++i) {
             const auto& f = saved->ShapeArray[i];
             const size_t n = static_cast<size_t>(ShapeTileCount(static_cast<ShapeType>(tray[i].kind)));
-            std::vector<int> fileNumbers(f.numbers.begin(), f.numbers.begin() + static_cast<long>(std::min(n, f.numbers.size())));
-            std::vector<int> liveNumbers(tray[i].numbers.begin(), tray[i].numbers.begin() + static_cast<long>(std::min(n, tray[i].numbers.size())));
+            std::vector<int> fileNumbers(f.numbers.begin(),
+                                         f.numbers.begin() + static_cast<long>(std::min(n, f.numbers.size())));
+            std::vector<int> liveNumbers(
+                tray[i].numbers.begin(),
+                tray[i].numbers.begin() + static_cast<long>(std::min(n, tray[i].numbers.size())));
             if (f.Shape != tray[i].kind || fileNumbers != liveNumbers)
                 Fail("tray shape " + std::to_string(i) + " differs between the save file and the tray");
         }
@@ -488,7 +508,9 @@ private:
         ++move_;
         lastMove_ = p;
         auto before = r_.DumpState();
-        if (verbose) std::fprintf(stderr, "soak: move %d: slot %d at %d,%d; before %s %s\n", move_, p.slot, p.row, p.col, before["board"].dump().c_str(), before["tray"].dump().c_str());
+        if (verbose)
+            std::fprintf(stderr, "soak: move %d: slot %d at %d,%d; before %s %s\n", move_, p.slot, p.row, p.col,
+                         before["board"].dump().c_str(), before["tray"].dump().c_str());
         if (!r_.Drag(p.slot, p.row, p.col)) {
             Fail("could not drag tray slot " + std::to_string(p.slot));
             return false;
@@ -499,7 +521,8 @@ private:
         auto after = r_.DumpState();
         if (expectRejected) {
             ++stats.rejectedDrops;
-            if (after["board"] != before["board"] || after["score"] != before["score"] || after["tray"] != before["tray"])
+            if (after["board"] != before["board"] || after["score"] != before["score"] ||
+                after["tray"] != before["tray"])
                 Fail("a drop that does not fit changed the game (slot " + std::to_string(p.slot) + " at " +
                      std::to_string(p.row) + "," + std::to_string(p.col) + ")");
         } else {
@@ -513,8 +536,8 @@ private:
             }
             missedDrops_ = missed ? missedDrops_ + 1 : 0;
             if (missed)
-                Fail("a drop that fits was not placed (slot " + std::to_string(p.slot) + " at " + std::to_string(p.row) +
-                     "," + std::to_string(p.col) + ")");
+                Fail("a drop that fits was not placed (slot " + std::to_string(p.slot) + " at " +
+                     std::to_string(p.row) + "," + std::to_string(p.col) + ")");
         }
         return true;
     }

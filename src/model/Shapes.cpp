@@ -1,4 +1,4 @@
-#include "pieces/ShapeType.h"
+#include "model/Shapes.h"
 
 #include <array>
 #include <cstddef>
