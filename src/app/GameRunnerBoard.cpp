@@ -27,6 +27,7 @@
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/GameOver_Handler.h"
 #include "presentation/GameStats.h"
 
 namespace zumlo {
@@ -196,6 +197,14 @@ nlohmann::json GameRunner::DumpState() const {
             for (Transform* ch : layer->transform.children())
                 if (Shown(ch->gameObject())) screens.push_back(ch->gameObject()->name);
     state["screens"] = screens;
+    // The result card of a finished game, with what it says.
+    if (GameOver_Handler* card = GameOver_Handler::_instance; card && card->shown()) {
+        auto text = [](const Label* l) { return l ? l->text : std::string(); };
+        state["gameOverCard"] = {{"result", text(card->_resultLable)},  {"score", text(card->_scoreLable)},
+                                 {"best", text(card->_bestScoreLable)}, {"newBest", text(card->_newBestScoreLable)},
+                                 {"lines", text(card->_linesLable)},    {"chain", text(card->_chainLable)},
+                                 {"tiles", text(card->_tilesLable)}};
+    }
     // A full-screen view (an ad) in front of the game: the game stands still behind it.
     state["fullScreenView"] = Application::takeoverActive();
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameOver_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "services/Custom_IDN.h"
 
@@ -84,7 +85,11 @@ void GameOver_Confirm_Handler::GotoGameOver(bool shouldDelay) {
 }
 
 void GameOver_Confirm_Handler::GameOverConfirm() {
-    if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->EnableScreen(true);
+    // The game's result first; the menu follows from the card.
+    if (GameOver_Handler::_instance)
+        GameOver_Handler::_instance->EnableScreen(true);
+    else if (MainMenu_Handler::_instance)
+        MainMenu_Handler::_instance->EnableScreen(true);
     if (GameManager::_instance) GameManager::_instance->DealyGameOver();
 }
 

@@ -8,10 +8,13 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/ScreenCalls.h"
 #include "presentation/SlidingButtons.h"
+#include "services/Custom_IDN.h"
+#include "services/Custom_Sharing.h"
 
 namespace zumlo {
 
@@ -36,8 +39,12 @@ void GameOver_Handler::EnableScreen(bool _enable) {
         SetScores();
         ShowBtns();
     }
+    // A rating prompt that comes due while the card is up waits for the menu.
+    Custom_IDN::HoldRatePrompt(_enable);
     gameObject()->SetActive(_enable);
 }
+
+bool GameOver_Handler::shown() const { return gameObject() && gameObject()->activeInHierarchy(); }
 
 void GameOver_Handler::SetScores() {
     const int score = GameManager::_instance ? GameManager::_instance->score : 0;
@@ -50,6 +57,8 @@ void GameOver_Handler::SetScores() {
         Show(_bestScoreLable, "");
         Show(_newBestScoreLable, std::to_string(score));
         if (_cupIconObj) _cupIconObj->SetActive(false);
+        // Celebrated here, tie included: the menu must not celebrate the same game again.
+        if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->isBestScore = false;
     } else {
         Show(_resultLable, kNoMovesText);
         Show(_newBestScoreLable, "");
@@ -57,6 +66,10 @@ void GameOver_Handler::SetScores() {
         Show(_bestScoreLable, std::to_string(best));
         if (_cupIconObj) _cupIconObj->SetActive(true);
     }
+    const GameStats::GameCounters game = GameStats::ReadGame();
+    Show(_linesLable, std::to_string(game.linesCleared));
+    Show(_chainLable, "x" + std::to_string(game.longestChain));
+    Show(_tilesLable, std::to_string(game.tilesPlaced));
 }
 
 void GameOver_Handler::ShowBtns() { SlidingButtons::SlideIn(_BtnsTweenPos); }
@@ -70,7 +83,7 @@ void GameOver_Handler::Menu() {
 }
 
 void GameOver_Handler::Menu_Delayed() {
-    gameObject()->SetActive(false);
+    EnableScreen(false);
     if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->EnableScreen(true);
 }
 
@@ -81,8 +94,13 @@ void GameOver_Handler::Replay() {
 }
 
 void GameOver_Handler::Replay_Delayed() {
-    gameObject()->SetActive(false);
+    EnableScreen(false);
     if (GameManager::_instance) GameManager::_instance->StartGame();
+}
+
+void GameOver_Handler::ShareBtn() {
+    ScreenCalls::Click();
+    if (Custom_Sharing::instance) Custom_Sharing::instance->Share();
 }
 
 }  // namespace zumlo

@@ -7,8 +7,8 @@ class Label;
 class GameObject;
 class TweenPosition;
 
-// A result screen for a finished game: headline, final and best score (or the new best), and the menu
-// and replay buttons that slide in from above and out downwards.
+// A result screen for a finished game: headline, final and best score (or the new best), the game's own
+// figures, and the menu, replay and share buttons that slide in from above and out downwards.
 class GameOver_Handler : public SharedBehaviour<GameOver_Handler, ClaimAt::Start> {
 public:
     static inline GameOver_Handler* _instance = nullptr;
@@ -19,6 +19,10 @@ public:
     Label* _resultLable = nullptr;
     GameObject* _cupIconObj = nullptr;
     TweenPosition* _BtnsTweenPos = nullptr;
+    // This game's figures, from the statistics' running counters.
+    Label* _linesLable = nullptr;
+    Label* _chainLable = nullptr;
+    Label* _tilesLable = nullptr;
 
     static constexpr const char* kNewBestText = "New Best Score";
     static constexpr const char* kNoMovesText = "No More Moves!";
@@ -34,6 +38,10 @@ public:
     void Menu_Delayed();
     void Replay();
     void Replay_Delayed();
+    // Shares the game through the platform's share sheet.
+    void ShareBtn();
+    // Whether the card is up, for the state dump and the tests.
+    bool shown() const;
 
     const InvokeMap* invokables() const override;
 };

@@ -54,6 +54,7 @@ void MainMenu_Handler::EnableScreen(bool _enable) {
     }
 
     gameObject()->SetActive(_enable);
+    if (_enable) Custom_IDN::ShowHeldRatePrompt();
 }
 
 void MainMenu_Handler::Play() {

@@ -340,20 +340,38 @@ void BuildGameOver(SceneContext& ctx, Builder& b) {
     Sprite* cover = b.Cover(root, "GameOverBG", Color::From(kBackgroundColors[0]), d);
     auto* screen = root->AddComponent<GameOver_Handler>();
 
-    GameObject* card = b.Card(root, "Card", {0, 80, -1}, 420, 430, d + 1);
-    screen->_resultLable = b.LabelObject(card, "Result", "", {0, 160, 0}, 40, st.cardText, d + 2);
-    screen->_newBestScoreLable = b.LabelObject(card, "NewBest", "", {0, 30, 0}, 100, st.accentText, d + 2);
-    screen->_scoreLable = b.LabelObject(card, "Score", "", {0, 40, 0}, 84, st.cardText, d + 2);
-    screen->_cupIconObj = b.SpriteObject(card, "Cup", "cup", {-76, -96, 0}, 48, 48, st.cup, d + 2)->gameObject();
-    screen->_bestScoreLable = b.LabelObject(card, "Best", "", {24, -96, 0}, 40, st.cardText, d + 2);
+    GameObject* card = b.Card(root, "Card", {0, 90, -1}, 420, 500, d + 1);
+    screen->_resultLable = b.LabelObject(card, "Result", "", {0, 190, 0}, 40, st.cardText, d + 2);
+    screen->_newBestScoreLable = b.LabelObject(card, "NewBest", "", {0, 70, 0}, 100, st.accentText, d + 2);
+    screen->_scoreLable = b.LabelObject(card, "Score", "", {0, 80, 0}, 84, st.cardText, d + 2);
+    screen->_cupIconObj = b.SpriteObject(card, "Cup", "cup", {-76, -36, 0}, 48, 48, st.cup, d + 2)->gameObject();
+    screen->_bestScoreLable = b.LabelObject(card, "Best", "", {24, -36, 0}, 40, st.cardText, d + 2);
     screen->_bestScoreLable->width = 200;
+
+    // The game's own figures, in a row of three along the foot of the card: the value over its caption.
+    struct Figure {
+        const char* name;
+        const char* caption;
+        Label** label;
+    } figures[] = {{"Lines", "Lines", &screen->_linesLable},
+                   {"Chain", "Longest chain", &screen->_chainLable},
+                   {"Tiles", "Tiles", &screen->_tilesLable}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* figure = b.Object(card, figures[i].name, {130.0f * static_cast<float>(i - 1), -150, 0});
+        *figures[i].label = b.LabelObject(figure, "Value", "", {0, 16, 0}, 40, st.cardText, d + 2);
+        Label* caption =
+            b.LabelObject(figure, "Caption", figures[i].caption, {0, -26, 0}, 20, st.cardText, d + 2, false);
+        caption->width = 126;
+    }
 
     TweenPosition* slide = b.SlidingGroup(root, "Buttons");
     GameObject* g = slide->gameObject();
-    b.RoundButton(g, "Menu", {-92, -248, 0}, 124, Builder::Kind::Secondary, "home", d + 2,
+    b.RoundButton(g, "Menu", {-140, -262, 0}, 112, Builder::Kind::Secondary, "home", d + 2,
                   [screen] { screen->Menu(); });
-    b.RoundButton(g, "Replay", {92, -248, 0}, 124, Builder::Kind::Primary, "restart", d + 2,
+    b.RoundButton(g, "Replay", {0, -262, 0}, 124, Builder::Kind::Primary, "restart", d + 2,
                   [screen] { screen->Replay(); });
+    b.RoundButton(g, "Share", {140, -262, 0}, 112, Builder::Kind::Secondary, "share", d + 2,
+                  [screen] { screen->ShareBtn(); });
     screen->_BtnsTweenPos = slide;
 
     ctx.named["GameOverScreen"] = root;

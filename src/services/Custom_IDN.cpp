@@ -269,6 +269,21 @@ void Custom_IDN::FPSCheckCompleted(float fps) {
 void Custom_IDN::ShowAppRater(int32_t count) {
     Custom_IDN* self = Instance();
     if (!self || count != self->RateFrequency) return;
+    if (self->ratePromptHeld) {
+        self->ratePromptWaiting = true;
+        return;
+    }
+    if (AppRater* rater = AppRater::Instance()) rater->ShowRatePopup();
+}
+
+void Custom_IDN::HoldRatePrompt(bool held) {
+    if (Custom_IDN* self = Instance()) self->ratePromptHeld = held;
+}
+
+void Custom_IDN::ShowHeldRatePrompt() {
+    Custom_IDN* self = Instance();
+    if (!self || self->ratePromptHeld || !self->ratePromptWaiting) return;
+    self->ratePromptWaiting = false;
     if (AppRater* rater = AppRater::Instance()) rater->ShowRatePopup();
 }
 

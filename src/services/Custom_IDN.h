@@ -57,6 +57,9 @@ public:
     int32_t adsCount = 0;
     std::chrono::system_clock::time_point prevAdsTime{};
     RewardedVideoAdPurpose rewardVideoPurpose = RewardedVideoAdPurpose::Theme;
+    // Ours: a rating prompt that came due while held, shown by the next menu.
+    bool ratePromptHeld = false;
+    bool ratePromptWaiting = false;
 
     // Where the overlay objects go (the consent screen and the banner border); the scene sets it.
     GameObject* overlayParent = nullptr;
@@ -96,6 +99,9 @@ public:
     static void StartCheckingFPS(float startDelay, float checkTime);
     static void FPSCheckCompleted(float fps);
     static void ShowAppRater(int32_t count);
+    // While held (a result card is up), a rating prompt that comes due waits; the next menu shows it.
+    static void HoldRatePrompt(bool held);
+    static void ShowHeldRatePrompt();
     static std::string GetRateLink();
     static std::string GetRateHttpLink();
     static std::string GetBundleIdentifier();

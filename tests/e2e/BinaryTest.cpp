@@ -338,7 +338,9 @@ TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
     EXPECT_GT(Colours(at("video.png")), 4);
 }
 
-TEST_F(Binary, WithoutAVideoTheMenuOpensASecondAndAQuarterAfterTheEnd) {
+// Without a video the game's result card opens 1.25 s after the end, with the game's figures; Home leads on
+// to the menu, which does not celebrate the new best a second time.
+TEST_F(Binary, WithoutAVideoTheResultCardOpensASecondAndAQuarterAfterTheEnd) {
     fs::create_directories(dir / "data" / "GamePlay");
     std::ofstream(dir / "data" / "GamePlay" / "Board.txt") << FullBoardSave(12);
     std::ofstream(dir / "data" / "adnetwork.json") << R"({"rewarded": {"fill": 0.0}})";
@@ -350,14 +352,23 @@ TEST_F(Binary, WithoutAVideoTheMenuOpensASecondAndAQuarterAfterTheEnd) {
                                         at("before.json") +
                                         "\nwait 0.3\n"
                                         "dump " +
-                                        at("after.json") + "\nquit\n");
+                                        at("after.json") + "\nwait 0.5\ntap Menu\nwait 1\ndump " + at("menu.json") +
+                                        "\nquit\n");
     const Result r = RunCommand(Game("--headless --script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
-    const auto before = ReadJson(at("before.json")), after = ReadJson(at("after.json"));
+    const auto before = ReadJson(at("before.json")), after = ReadJson(at("after.json")),
+               menu = ReadJson(at("menu.json"));
     EXPECT_FALSE(Shows(before, "MainMenu")) << before["screens"].dump();
+    EXPECT_FALSE(Shows(before, "GameOverScreen")) << before["screens"].dump();
     EXPECT_FALSE(Shows(before, "GameOverConfirm")) << before["screens"].dump();
-    EXPECT_TRUE(Shows(after, "MainMenu")) << after["screens"].dump();
+    EXPECT_TRUE(Shows(after, "GameOverScreen")) << after["screens"].dump();
+    EXPECT_FALSE(Shows(after, "MainMenu")) << after["screens"].dump();
+    EXPECT_EQ(after["gameOverCard"]["result"], "New Best Score");
+    EXPECT_EQ(after["gameOverCard"]["newBest"], "12");
     EXPECT_EQ(after["bestScore"].get<int>(), 12);
+    EXPECT_TRUE(Shows(menu, "MainMenu")) << menu["screens"].dump();
+    EXPECT_FALSE(Shows(menu, "GameOverScreen")) << menu["screens"].dump();
+    EXPECT_FALSE(menu.contains("gameOverCard"));
 }
 
 }  // namespace

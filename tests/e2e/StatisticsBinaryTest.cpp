@@ -164,7 +164,10 @@ TEST_F(StatisticsBinary, AContinuedGameKeepsItsOneEntryAndBringsItUpToDateWhenIt
     WriteSave(NoMoveLeft(score + 40));
     const auto second = Run({"wait 1", "tap Play", "wait 2", "dump ended"});
     ASSERT_EQ(second.size(), 1u);
-    ASSERT_TRUE(Shows(second[0], "MainMenu")) << second[0]["screens"].dump();
+    ASSERT_TRUE(Shows(second[0], "GameOverScreen")) << second[0]["screens"].dump();
+    EXPECT_EQ(second[0]["gameOverCard"]["tiles"], std::to_string(2 + shapeTiles)) << "the card reads the store";
+    EXPECT_EQ(second[0]["gameOverCard"]["lines"], "1");
+    EXPECT_EQ(second[0]["gameOverCard"]["chain"], "x1");
     const json ended = {{"gamesPlayed", 1},
                         {"bestScore", score + 40},
                         {"averageLast20", score + 40},

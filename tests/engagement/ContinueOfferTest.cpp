@@ -17,7 +17,7 @@ protected:
     }
     GameRunner& r() { return run->r(); }
     GameObject* Panel() { return r().ctx().Named("GameOverConfirm"); }
-    GameObject* Menu() { return r().ctx().Named("MainMenu"); }
+    GameObject* Card() { return r().ctx().Named("GameOverScreen"); }
     GameOver_Confirm_Handler* Offer() { return GameOver_Confirm_Handler::_instance; }
     float Bar() { return Offer()->_barSprite->fillAmount(); }
     int LevelEnds() { return Custom_IDN::Instance()->levelClearCount; }
@@ -34,13 +34,13 @@ protected:
         ASSERT_TRUE(run->StepUntil([&] { return run->VideoReady(); }));
     }
     int BoardTiles() { return static_cast<int>(r().DumpState()["board"].size()); }
-    // The game goes on: empty board, a fresh tray, the score kept, no menu and no level end.
+    // The game goes on: empty board, a fresh tray, the score kept, no result card and no level end.
     void ExpectContinued(int score) {
         r().Wait(1);
         EXPECT_EQ(BoardTiles(), 0);
         EXPECT_EQ(TrayShapes(), 3);
         EXPECT_EQ(GameManager::_instance->score, score);
-        EXPECT_FALSE(Shown(Menu()));
+        EXPECT_FALSE(Shown(Card()));
         EXPECT_EQ(LevelEnds(), 0);
         EXPECT_TRUE(r().InputAllowed());
     }
@@ -65,7 +65,7 @@ TEST_F(ContinueOfferTest, WithoutAVideoThereIsNoPanelAndTheGameEndsOnce1_25sAfte
     ASSERT_TRUE(r().WaitUntil(
         [&] {
             panelSeen = panelSeen || Shown(Panel());
-            return Shown(Menu());
+            return Shown(Card());
         },
         3));
     EXPECT_NEAR(Time::timeAsDouble - end, 1.25, 0.05);
@@ -73,7 +73,7 @@ TEST_F(ContinueOfferTest, WithoutAVideoThereIsNoPanelAndTheGameEndsOnce1_25sAfte
     ExpectOneLevelEnd();
 }
 
-TEST_F(ContinueOfferTest, UntouchedTheBarFallsFromHalfASecondAndItsEndOpensTheMenuAtOnce) {
+TEST_F(ContinueOfferTest, UntouchedTheBarFallsFromHalfASecondAndItsEndOpensTheResultCardAtOnce) {
     PlayWithVideo();
     run->EndGame();
     r().Wait(0.25f);
@@ -89,7 +89,7 @@ TEST_F(ContinueOfferTest, UntouchedTheBarFallsFromHalfASecondAndItsEndOpensTheMe
     ASSERT_TRUE(r().WaitUntil([&] { return !Shown(Panel()); }, 5));
     EXPECT_NEAR(Time::timeAsDouble - opened, 0.5 + 1 / 0.37, 0.1);
     r().Step(2);  // the final end runs on the next frame
-    EXPECT_TRUE(Shown(Menu()));
+    EXPECT_TRUE(Shown(Card()));
     ExpectOneLevelEnd();
 }
 
@@ -115,7 +115,7 @@ TEST_F(ContinueOfferTest, AWatchedVideoEmptiesTheBoardDealsAFreshTrayKeepsTheSco
     r().Wait(0.3f);
     EXPECT_TRUE(Shown(Panel()));
     EXPECT_EQ(Bar(), 1.0f);
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 5));
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Card()); }, 5));
     EXPECT_EQ(LevelEnds(), 1);
 }
 
@@ -155,10 +155,10 @@ TEST_F(ContinueOfferTest, OnlyAnOpenOfferContinuesAndOnlyForTheContinuePurpose) 
     EXPECT_EQ(BoardTiles(), tiles);
 
     // After the bar ran out a late reward changes nothing.
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 5));
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Card()); }, 5));
     complete(RewardedVideoAdResult::Success, RewardedVideoAdPurpose::CountinueGame);
     EXPECT_EQ(BoardTiles(), tiles);
-    EXPECT_TRUE(Shown(Menu()));
+    EXPECT_TRUE(Shown(Card()));
     EXPECT_EQ(LevelEnds(), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ContinueOfferTest, AFailedVideoLeavesTheCountdownRunning) {
     r().Wait(0.3f);
     EXPECT_LT(Bar(), before);
     EXPECT_TRUE(Shown(Panel()));
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 5));
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Card()); }, 5));
     EXPECT_EQ(LevelEnds(), 1);
 }
 
@@ -185,13 +185,13 @@ TEST_F(ContinueOfferTest, CloseSlidesThePanelDownAndEndsHalfASecondLaterOnlyOnce
     Offer()->_barSprite->setFillAmount(0.05f);
     ASSERT_TRUE(r().Tap("Close"));
     const double pressed = Time::timeAsDouble;
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 3));
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Card()); }, 3));
     // The bar ran out first and ended the game; the slide's own end changes nothing.
     EXPECT_LT(Time::timeAsDouble - pressed, 0.5);
     ExpectOneLevelEnd();
 }
 
-TEST_F(ContinueOfferTest, CloseWithTimeLeftSlidesOutAndTheMenuOpensAfterTheSlide) {
+TEST_F(ContinueOfferTest, CloseWithTimeLeftSlidesOutAndTheResultCardOpensAfterTheSlide) {
     PlayWithVideo();
     run->EndGame();
     r().Wait(1.0f);
@@ -200,7 +200,7 @@ TEST_F(ContinueOfferTest, CloseWithTimeLeftSlidesOutAndTheMenuOpensAfterTheSlide
     r().Wait(0.45f);
     EXPECT_TRUE(Shown(Panel()));
     EXPECT_EQ(Panel()->transform.localPosition, GameOver_Confirm_Handler::BelowPosition);
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Menu()); }, 3));
+    ASSERT_TRUE(r().WaitUntil([&] { return Shown(Card()); }, 3));
     EXPECT_NEAR(Time::timeAsDouble - pressed, 0.5, 0.05);
     EXPECT_FALSE(Shown(Panel()));
     ExpectOneLevelEnd();

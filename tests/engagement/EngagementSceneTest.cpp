@@ -149,6 +149,30 @@ TEST_F(EngagementSceneTest, TheRatingBoxComesAtTheFourthFinishedGameOnlyAndNever
     EXPECT_TRUE(r().backend().lastOpenedURL().empty());
 }
 
+// A rating prompt that comes due at a game's end waits behind the result card: it shows on the menu the card
+// leads to, or, after "Play again", on the next menu.
+TEST_F(EngagementSceneTest, TheRatingBoxWaitsForTheMenuAfterTheResultCard) {
+    for (const char* leave : {"Menu", "Replay"}) {
+        SCOPED_TRACE(leave);
+        run.reset();
+        Make(PrefKeys::ConsentAccepted, R"({"RateFrequency": 1})");
+        ASSERT_TRUE(run->ToTheCard());
+        r().Wait(0.5f);
+        EXPECT_FALSE(Shown(RateBox())) << "not over the card";
+        ASSERT_TRUE(r().Tap(leave));
+        r().Wait(1.0f);
+        if (std::string(leave) == "Replay") {
+            EXPECT_FALSE(Shown(RateBox())) << "not over the new game";
+            ASSERT_TRUE(r().Tap("Pause"));
+            r().Wait(0.6f);
+            ASSERT_TRUE(r().Tap("Home"));
+            r().Wait(1.0f);
+        }
+        ASSERT_TRUE(Shown(r().ctx().Named("MainMenu")));
+        EXPECT_TRUE(Shown(RateBox())) << "on the menu";
+    }
+}
+
 TEST_F(EngagementSceneTest, TheRemoteRatingFrequencyMovesTheBoxAndYesOpensTheStorePage) {
     Make(PrefKeys::ConsentAccepted, R"({"RateFrequency": 2})");
     ASSERT_TRUE(run->PlayOneGame());

@@ -72,11 +72,18 @@ public:
     }
     // The end of a game as the end-of-move check reports it.
     void EndGame() { GameManager::_instance->GameOver(); }
-    // One whole game: play, end, and wait until the menu is back (no video offered).
+    // One whole game (no video offered): played to its end, its result card shown, and back to the menu by its Home.
     bool PlayOneGame() {
+        if (!ToTheCard()) return false;
+        r().Wait(0.5f);  // the card's buttons slide in
+        if (!r().Tap("Menu")) return false;
+        return StepUntil([&] { return Shown(r().ctx().Named("MainMenu")); });
+    }
+    // A game played to its end and its result card up.
+    bool ToTheCard() {
         if (!Play()) return false;
         EndGame();
-        return StepUntil([&] { return Shown(r().ctx().Named("MainMenu")); });
+        return StepUntil([&] { return Shown(r().ctx().Named("GameOverScreen")); });
     }
     // The open rewarded video, watched to its reward and closed.
     bool WatchVideo() {

@@ -200,17 +200,17 @@ TEST_F(GameFlow, TheEndIsFeltAQuarterSecondLaterAndReportedWhenNoVideoIsReady) {
     EXPECT_GT(r().backend().vibrations().size(), vibrationsBefore) << "a heavy pulse";
     ASSERT_NE(GameOver_Confirm_Handler::_instance, nullptr);
     if (!Custom_IDN::isRewardedVideoAvailable()) {
-        // Without a video the offer is skipped and the game ends a second after it opened.
-        auto menuShown = [&] {
+        // Without a video the offer is skipped and the game ends a second after it opened, on its result card.
+        auto cardShown = [&] {
             const nlohmann::json state = r().DumpState();
             for (auto& name : state["screens"])
-                if (name == "MainMenu") return true;
+                if (name == "GameOverScreen") return true;
             return false;
         };
         r().Wait(0.9f);
-        EXPECT_FALSE(menuShown());
+        EXPECT_FALSE(cardShown());
         r().Wait(0.2f);
-        EXPECT_TRUE(menuShown());
+        EXPECT_TRUE(cardShown());
         ASSERT_NE(Custom_IDN::Instance(), nullptr);
         EXPECT_EQ(Custom_IDN::Instance()->levelClearCount, clearsBefore + 1) << "the level end is reported once";
     }

@@ -53,7 +53,7 @@ TEST_F(MoveOutcome, ADecidedGameTakesNoMoreShapes) {
     EXPECT_FALSE(Occupied(5, 5));
     EXPECT_EQ(game().score, 301);
     EXPECT_EQ(PrefKeys::GetBestScore(), 301);
-    ASSERT_TRUE(r().WaitUntil([&] { return MenuShown(); }, 10));
+    ASSERT_TRUE(FromTheCardToTheMenu(10));
     r().Wait(1.0f);
     EXPECT_EQ(LevelEnds(), endsBefore + 1) << "one game, one end";
     EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "301");
@@ -67,9 +67,11 @@ TEST_F(MoveOutcome, PauseIsNotTakenOnceTheGameIsDecided) {
     ASSERT_TRUE(r().Tap("Pause"));
     r().Step();
     EXPECT_FALSE(PauseShown());
-    ASSERT_TRUE(r().WaitUntil([&] { return MenuShown(); }, 10));
+    ASSERT_TRUE(r().WaitUntil([&] { return CardShown(); }, 10));
     r().Wait(1.0f);
-    EXPECT_FALSE(PauseShown()) << "no pause screen over the menu";
+    EXPECT_FALSE(PauseShown()) << "no pause screen over the result card";
+    ASSERT_TRUE(FromTheCardToTheMenu());
+    EXPECT_FALSE(PauseShown()) << "nor over the menu";
 }
 
 // The last clear of a move leaves only a vertical pair in the tray, which no longer fits: the shape the

@@ -28,8 +28,9 @@ TEST_F(PlayInvariants, AfterEverySettledMoveTheBoardSumsAndMarkersAgree) {
     std::mt19937 pick(11);
     int settledMoves = 0, placed = 0;
     for (int move = 0; move < 80; ++move) {
-        if (MenuShown()) {
+        if (CardShown() || MenuShown()) {
             Files::Delete(SaveFilePath());
+            if (CardShown()) ASSERT_TRUE(FromTheCardToTheMenu());
             Play();
         }
         const int slot = static_cast<int>(pick() % 3);
@@ -55,7 +56,7 @@ TEST_F(PlayInvariants, AfterEverySettledMoveTheBoardSumsAndMarkersAgree) {
         if (!fits.empty() && pick() % 5 != 0) at = fits[pick() % fits.size()];
         r().Drag(slot, at.first, at.second);
         r().Wait(0.5f);  // let the count-up and the last tile's exit finish
-        if (MenuShown() || !InputManager::instance->canTakeInput) continue;
+        if (CardShown() || MenuShown() || !InputManager::instance->canTakeInput) continue;
         ++settledMoves;
         SCOPED_TRACE("move " + std::to_string(move));
         int tilesAfter = 0;

@@ -15,12 +15,13 @@ bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
 class StatisticsTest : public SceneFixture {
 protected:
     nlohmann::json Stats() { return r().DumpState()["stats"]; }
-    // The end-of-move check found no move: the game ends as it does in play, and the menu comes back.
+    // The end-of-move check found no move: the game ends as it does in play, on its result card, and the card's
+    // Home leads back to the menu.
     void EndAndReturnToMenu() {
         ASSERT_TRUE(r().WaitUntil([&] { return r().InputAllowed(); }, 6));
         SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
         GameManager::_instance->GameOver();
-        ASSERT_TRUE(r().WaitUntil([&] { return Shown(r().ctx().Named("MainMenu")); }, 6));
+        ASSERT_TRUE(FromTheCardToTheMenu());
     }
     void PlayFromMenu() {
         ASSERT_TRUE(r().Tap("Play"));
@@ -55,7 +56,7 @@ TEST_F(StatisticsTest, ThreeScriptedGamesAddUp) {
     PlayFromMenu();
     Position(AllBut({{0, 0}}, 1), {{0, {1}}}, 7);
     ASSERT_TRUE(r().Drag(0, 0, 0, false));
-    ASSERT_TRUE(r().WaitUntil([&] { return Shown(r().ctx().Named("MainMenu")); }, 6));
+    ASSERT_TRUE(FromTheCardToTheMenu());
 
     const auto s = Stats();
     EXPECT_EQ(s["gamesPlayed"], 3);

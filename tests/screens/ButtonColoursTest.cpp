@@ -187,6 +187,9 @@ TEST(ButtonColours, TheContinueOfferKeepsItsColoursAfterAClosedVideoAndWhenItOpe
 
     ASSERT_TRUE(r.Tap("Close"));
     EXPECT_EQ(Of(close), closeColour);
+    ASSERT_TRUE(r.WaitUntil([&] { return Shown(r.ctx().Named("GameOverScreen")); }, 5));
+    r.Wait(0.5f);
+    ASSERT_TRUE(r.Tap("Menu"));
     ASSERT_TRUE(r.WaitUntil([&] { return Shown(r.ctx().Named("MainMenu")); }, 5));
     r.Wait(0.5f);
 

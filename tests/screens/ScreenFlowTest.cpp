@@ -14,6 +14,7 @@
 #include "platform/ui/Widget.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/MainMenu_Handler.h"
+#include "presentation/NewBestBanner.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/Pause_Handler.h"
 #include "presentation/SaveManager.h"
@@ -485,7 +486,9 @@ TEST_F(Screens, GameOverButtonsSlideOutThenAct) {
 
 // A resumed position with no move left ends at once; the menu then shows the final score and celebrates
 // the new best once.
-TEST_F(Screens, EndOfAGameWithANewBestCelebratesOnceOnTheMenu) {
+// A game that ends above the best is celebrated once, on its result card; the menu it leads to shows the
+// scores without a second celebration.
+TEST_F(Screens, EndOfAGameWithANewBestCelebratesOnceOnTheResultCard) {
     Start({{PrefKeys::BestScore.name, 10}});
     std::string grid;
     for (int x = 0; x < 6; ++x)
@@ -496,16 +499,24 @@ TEST_F(Screens, EndOfAGameWithANewBestCelebratesOnceOnTheMenu) {
         SaveManager::kFolder, SaveManager::kFile,
         "{\"Score\":50,\"Grid\":[" + grid + "],\"ShapeArray\":[{\"Shape\":0,\"ShapeNumbers\":{\"0\":1}}]}");
     ASSERT_TRUE(r->Tap("Play"));
-    ASSERT_TRUE(r->WaitUntil([&] { return Shown(menu); }, 30));
+    GameObject* card = r->ctx().Named("GameOverScreen");
+    ASSERT_TRUE(r->WaitUntil([&] { return Shown(card); }, 30));
+    EXPECT_FALSE(Shown(menu));
     EXPECT_EQ(PrefKeys::GetBestScore(), 50);
-    EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "50");
-    EXPECT_EQ(MainMenu_Handler::_instance->_bestLable->text, "50");
+    EXPECT_EQ(GameOver_Handler::_instance->_resultLable->text, "New Best Score");
+    EXPECT_EQ(GameOver_Handler::_instance->_newBestScoreLable->text, "50");
     EXPECT_EQ(CountClip(*r, "gameover_Clip"), 1);
     EXPECT_EQ(CountClip(*r, "BestScore_Clip"), 1);
     r->Step();
     for (auto* p : Particles_Handler::_instance->_particlesArray) EXPECT_TRUE(p->isPlaying());
     EXPECT_EQ(ShakeEffect::instance->transform().localPosition, Vec3(0, 0, 0));
 
+    r->Wait(0.5f);
+    ASSERT_TRUE(r->Tap("Menu"));
+    ASSERT_TRUE(r->WaitUntil([&] { return Shown(menu); }, 2));
+    EXPECT_EQ(MainMenu_Handler::_instance->_scoreLable->text, "50");
+    EXPECT_EQ(MainMenu_Handler::_instance->_bestLable->text, "50");
+    EXPECT_FALSE(NewBestBanner::_instance->shown()) << "celebrated once, on the card";
     ASSERT_TRUE(r->Tap("Settings"));
     ASSERT_TRUE(r->Tap("Home"));
     EXPECT_EQ(CountClip(*r, "BestScore_Clip"), 1);

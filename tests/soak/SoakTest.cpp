@@ -179,11 +179,12 @@ private:
         return false;
     }
 
-    // After the end: answer the continue offer when there is one, and wait for the menu.
+    // After the end: answer the continue offer when there is one, check the result card, and leave it by its
+    // Home for the menu.
     bool FinishGame(int score) {
-        // The offer slides in a quarter of a second after the end when a video is ready; the menu otherwise.
-        if (!StepUntil([&] { return OfferUp() || r_.FindButton("Play"); }, 60 * 5)) {
-            Fail("neither the continue offer nor the menu came after the end");
+        // The offer slides in a quarter of a second after the end when a video is ready; the card otherwise.
+        if (!StepUntil([&] { return OfferUp() || CardUp(); }, 60 * 5)) {
+            Fail("neither the continue offer nor the result card came after the end");
             return false;
         }
         if (OfferUp()) {
@@ -197,16 +198,34 @@ private:
         }
         ++stats.games;
         stats.scores.push_back(score);
-        // A full-screen ad may come between games: the player closes it once it lets them.
+        // A full-screen ad may come in front of the card: the player closes it once it lets them.
         if (!StepUntil(
                 [&] {
                     if (GameObject* close = VideoClose()) TapAt(close);
-                    return r_.FindButton("Play") && !Application::takeoverActive();
+                    return CardUp() && !Application::takeoverActive();
                 },
                 60 * 120))
-            return Fail("no main menu after the end"), false;
+            return Fail("no result card after the end"), false;
+        const nlohmann::json card = r_.DumpState()["gameOverCard"];
+        const std::string shown = card.value("newBest", "").empty() ? card.value("score", "") : card.value("newBest", "");
+        if (shown != std::to_string(score)) Fail("the result card shows " + shown + " for a game of " + std::to_string(score));
+        r_.Step(60);  // its buttons slide in
+        // An ad that comes in front of the card as the tap lands takes the tap: the player closes it and taps
+        // again. The menu may come with the rating prompt over it; the next start answers that.
+        auto menuUp = [&] { return r_.ctx().Named("MainMenu")->activeInHierarchy(); };
+        for (int attempt = 0; attempt < 4 && !menuUp(); ++attempt) {
+            StepUntil(
+                [&] {
+                    if (GameObject* close = VideoClose()) TapAt(close);
+                    return !Application::takeoverActive();
+                },
+                60 * 120);
+            if (r_.Tap("Menu")) StepUntil(menuUp, 60 * 2);
+        }
+        if (!menuUp()) return Fail("no main menu after the result card"), false;
         return true;
     }
+    bool CardUp() { return r_.FindButton("Replay") != nullptr; }
 
     enum class Outcome { Continued, Ended, Stuck };
 

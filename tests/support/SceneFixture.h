@@ -20,6 +20,7 @@
 #include "pieces/TileElement.h"
 #include "pieces/TileManager.h"
 #include "platform/core/Scene.h"
+#include "platform/device/Application.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Widget.h"
@@ -61,6 +62,33 @@ protected:
                        .string();
         std::filesystem::create_directories(keptDir_);
         return keptDir_;
+    }
+
+    // A finished game's result card is up.
+    bool CardShown() const {
+        GameObject* card = runner->ctx().Named("GameOverScreen");
+        return card && card->activeInHierarchy();
+    }
+    bool MenuUp() const {
+        GameObject* menu = runner->ctx().Named("MainMenu");
+        return menu && menu->activeInHierarchy();
+    }
+    // Waits for the result card of the game that just ended and leaves it by its Home for the menu, closing a
+    // full-screen ad that comes in front of the card as a player would.
+    bool FromTheCardToTheMenu(float timeout = 6) {
+        if (!r().WaitUntil([&] { return CardShown(); }, timeout)) return false;
+        r().Wait(0.5f);  // its buttons slide in
+        for (int attempt = 0; attempt < 3 && !MenuUp(); ++attempt) {
+            if (!r().WaitUntil(
+                    [&] {
+                        if (Application::takeoverActive() && r().FindButton("Close")) r().Tap("Close");
+                        return !Application::takeoverActive();
+                    },
+                    30))
+                return false;
+            if (r().Tap("Menu")) r().WaitUntil([&] { return MenuUp(); }, 2);
+        }
+        return MenuUp();
     }
 
     GameRunner& r() { return *runner; }

@@ -190,13 +190,21 @@ float Hand(P p) {
     return d;
 }
 
+// Three dots joined by two lines: the usual mark for passing something on.
+float Share(P p) {
+    const P a{0.42f, 0.5f}, b{-0.42f, 0}, c{0.42f, -0.5f};
+    float d = Union(Circle(p, a, 0.2f), Union(Circle(p, b, 0.2f), Circle(p, c, 0.2f)));
+    d = Union(d, Segment(p, a, b, 0.065f));
+    return Union(d, Segment(p, b, c, 0.065f));
+}
+
 using Glyph = std::function<float(P)>;
 
 const std::unordered_map<std::string, Glyph>& Glyphs() {
     static const std::unordered_map<std::string, Glyph> glyphs = {
         {"Volume", Volume},   {"Mute", Mute},   {"pause", Pause},       {"play", Play}, {"home", Home},
         {"restart", Restart}, {"theme", Theme}, {"settings", Settings}, {"star", Star}, {"heart", Heart},
-        {"cup", Cup},         {"close", Close}, {"vibrate", Vibrate},   {"hand", Hand},
+        {"cup", Cup},         {"close", Close}, {"vibrate", Vibrate},   {"hand", Hand}, {"share", Share},
     };
     return glyphs;
 }
