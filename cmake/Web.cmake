@@ -17,7 +17,7 @@ add_library(zumlo_sdl_deps INTERFACE)
 target_include_directories(zumlo_sdl_deps SYSTEM INTERFACE "${ZUMLO_WEB_PREFIX}/include")
 target_link_libraries(zumlo_sdl_deps INTERFACE
   "${ZUMLO_WEB_PREFIX}/lib/libSDL2_ttf.a" "${ZUMLO_WEB_PREFIX}/lib/libfreetype.a"
-  "${ZUMLO_WEB_PREFIX}/lib/libSDL2_mixer.a" "${ZUMLO_WEB_PREFIX}/lib/libSDL2_image.a"
+  "${ZUMLO_WEB_PREFIX}/lib/libSDL2_image.a"
   "${ZUMLO_WEB_PREFIX}/lib/libSDL2.a")
 # HTTP is the browser's fetch, called from the client's own script (src/platform/web/HttpClientWeb.cpp).
 add_library(zumlo_net_deps INTERFACE)

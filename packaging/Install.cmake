@@ -7,7 +7,11 @@ target_link_libraries(zumlo_installed PRIVATE zumlo_app zumlo_resources_installe
 target_compile_definitions(zumlo_installed PRIVATE ZUMLO_APP_ID="${ZUMLO_APP_ID}")
 set_target_properties(zumlo_installed PROPERTIES OUTPUT_NAME zumlo RUNTIME_OUTPUT_DIRECTORY
                                                                    ${CMAKE_CURRENT_BINARY_DIR}/installed)
-install(TARGETS zumlo_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+add_dependencies(zumlo_installed zumlo_http)
+install(TARGETS zumlo_installed RUNTIME DESTINATION ${ZUMLO_INSTALL_BINDIR})
+# Opened at run time, never linked: a plain file (0644), as a shared library is installed.
+install(TARGETS zumlo_http LIBRARY DESTINATION ${ZUMLO_INSTALL_MODULEDIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zumlo)
 
 # The launcher's icons, drawn from the one SVG by the same renderer the window's icon comes from.
@@ -37,24 +41,44 @@ configure_file(packaging/zumlo.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${ZUM
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ZUMLO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# cpack: zumlo_<version>_amd64.deb, its library dependencies found by dpkg-shlibdeps.
+# The package's documents: the copyright in Debian's machine-readable form, the changelog and the manual
+# page, these two compressed as Debian's policy asks (gzip -9n: no name or time inside, so the bytes repeat).
+set(ZUMLO_MAINTAINER "Zumlo Games <packages@zumlogames.com>")
+execute_process(COMMAND date -u -R -d "${ZUMLO_RELEASE_DATE} 12:00" OUTPUT_VARIABLE ZUMLO_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
+configure_file(packaging/zumlo.6.in ${CMAKE_CURRENT_BINARY_DIR}/doc/zumlo.6 @ONLY)
+set(ZUMLO_DOCS)
+foreach(doc changelog zumlo.6)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc}.gz
+                     COMMAND gzip -9nkf ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc}
+                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} VERBATIM)
+  list(APPEND ZUMLO_DOCS ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc}.gz)
+endforeach()
+add_custom_target(zumlo_docs ALL DEPENDS ${ZUMLO_DOCS})
+install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zumlo)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/zumlo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# cpack: zumlo_<version>_amd64.deb. dpkg-shlibdeps finds the libraries the binary and the HTTP module link;
+# the font is looked up by name (fontconfig), so the package names it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zumlo)
 set(CPACK_PACKAGE_VENDOR "Zumlo Games")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-block puzzle: make a row or a column add up to ten")
-set(CPACK_PACKAGE_DESCRIPTION "Drag shapes of numbered tiles from the tray onto a 6 x 6 board. A row or a \
-column whose tiles add up to exactly ten clears, with a rising combo multiplier and cascades. The game ends \
-when no shape of the tray fits anywhere.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zumlo Games")
+# Lines of the long description stay under 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Drag shapes of numbered tiles from the tray onto a 6 x 6 board.\n\
+A row or a column whose tiles add up to exactly ten clears, with a rising\n\
+combo multiplier and cascades. The game ends when no shape of the tray fits\n\
+anywhere.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZUMLO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zumlogames.com")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game opens its media and network libraries when it first uses them, so no link of the binary names
-# them for dpkg-shlibdeps: the package lists them, at the versions it was built against.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= ${SDL2_sdl2_VERSION}), \
-libsdl2-ttf-2.0-0 (>= ${SDL2_SDL2_ttf_VERSION}), libsdl2-image-2.0-0 (>= ${SDL2_SDL2_image_VERSION}), \
-libsdl2-mixer-2.0-0 (>= ${SDL2_SDL2_mixer_VERSION}), libfontconfig1 (>= ${FONTCONFIG_VERSION}), \
-libcurl4 (>= ${CURL_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
+# Packing the same tree again gives the same bytes: every time in the package is the last commit's.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/CPackTimes.cmake)
+set(CPACK_ZUMLO_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 include(CPack)

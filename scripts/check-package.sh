@@ -1,11 +1,13 @@
 #!/bin/sh
-# Builds the Debian package from a configured and built tree, installs it into a scratch root and checks
-# it as a desktop would see it: the launcher entry and the metadata validate, the icons are there in every
-# size, the installed binary reports the package's version, finds its own resources, plays a move and
-# writes its save and its log, and still does all that once its prefix has been moved elsewhere.
+# Builds the Debian package from a configured and built tree, twice, and checks that both are the same bytes
+# and that lintian finds no error or warning; installs it into a scratch root and checks it as a desktop would
+# see it: the launcher entry and the metadata validate, the icons are there in every size, the installed
+# binary reports the package's version, finds its own resources and its HTTP module, plays a move and writes
+# its save and its log, and still does all that once its prefix has been moved elsewhere.
 # Usage: scripts/check-package.sh BUILD_DIR
 set -eu
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zumlo-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() {
@@ -13,18 +15,29 @@ fail() {
     exit 1
 }
 
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
-    cat "$scratch/cpack.log" >&2
-    fail "cpack failed"
-}
+# Every time in the package is the last commit's (packaging/CPackTimes.cmake does the same for plain cpack).
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+for out in out out2; do
+    (cd "$build" && cpack -G DEB -B "$scratch/$out" >"$scratch/cpack.log" 2>&1) || {
+        cat "$scratch/cpack.log" >&2
+        fail "cpack failed"
+    }
+done
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb="$scratch/out/zumlo_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch/out")"
+cmp -s "$deb" "$scratch/out2/$(basename "$deb")" || fail "packing the same tree twice gave different bytes"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+# dpkg-shlibdeps wrote the libraries (the HTTP module's libcurl among them); the font is named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 libcurl4 libstdc++6; do
-    echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
+for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libcurl4 fonts-dejavu-core; do
+    echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
 done
+lintian --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || {
+    cat "$scratch/lintian.log" >&2
+    fail "lintian found errors or warnings"
+}
 
 # dpkg itself into a root of its own, with an empty package database (so no dependency is there).
 root="$scratch/root"
@@ -59,10 +72,11 @@ for size in 48 64 128 256 512; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is ${w}x$h"
 done
 
-[ "$("$root/usr/bin/zumlo" --version)" = "zumlo $version" ] || fail "--version says $("$root/usr/bin/zumlo" --version)"
+[ "$("$root/usr/games/zumlo" --version)" = "zumlo $version" ] || fail "--version says $("$root/usr/games/zumlo" --version)"
+[ -f "$root/usr/lib/games/zumlo/zumlo-http.so" ] || fail "no HTTP module in usr/lib/games/zumlo"
 # The installed game knows nothing of the tree it was built in.
 source=$(cd "$(dirname "$0")/.." && pwd)
-! grep -qaF "$source/resources" "$root/usr/bin/zumlo" || fail "the installed binary carries the path $source/resources"
+! grep -qaF "$source/resources" "$root/usr/games/zumlo" || fail "the installed binary carries the path $source/resources"
 
 cat >"$scratch/play.txt" <<SCRIPT
 pref Tutorial 1
@@ -79,7 +93,7 @@ SCRIPT
 play() {
     prefix=$1
     rm -f "$scratch/state.json" "$scratch/data/GamePlay/Board.txt"
-    env -u SDL_VIDEODRIVER "$prefix/bin/zumlo" --headless --seed 3 --country-lookup http://127.0.0.1:9/json \
+    env -u SDL_VIDEODRIVER "$prefix/games/zumlo" --headless --seed 3 --country-lookup http://127.0.0.1:9/json \
         --data-dir "$scratch/data" --script "$scratch/play.txt" >"$scratch/console.log" 2>&1 ||
         fail "the game at $prefix failed: $(cat "$scratch/console.log")"
     # A run without trouble says nothing on the console; everything is in the log file.
@@ -88,6 +102,9 @@ play() {
         fail "the game at $prefix did not use its own resources: $(head -n 1 "$scratch/data/zumlo.log")"
     [ -s "$scratch/data/GamePlay/Board.txt" ] || fail "the game at $prefix wrote no save"
     grep -q '"score": [1-9]' "$scratch/state.json" || fail "no move was played at $prefix: $(cat "$scratch/state.json")"
+    # The lookup went through the installed module, to the closed port.
+    ! grep -q "HTTP client unavailable" "$scratch/data/zumlo.log" ||
+        fail "the game at $prefix did not open its HTTP module: $(grep "HTTP client" "$scratch/data/zumlo.log")"
 }
 play "$root/usr"
 mkdir -p "$scratch/moved"
@@ -96,7 +113,7 @@ play "$scratch/moved/prefix"
 grep -qF "resources in $root/usr/share/zumlo" "$scratch/data/zumlo.log.1" || fail "the first run's log was not kept"
 # Without its resources the installed game still looks only beside its prefix, and says so.
 rm -rf "$scratch/moved/prefix/share/zumlo"
-env -u SDL_VIDEODRIVER "$scratch/moved/prefix/bin/zumlo" --headless --seconds 0.1 \
+env -u SDL_VIDEODRIVER "$scratch/moved/prefix/games/zumlo" --headless --seconds 0.1 \
     --country-lookup http://127.0.0.1:9/json --data-dir "$scratch/data" >"$scratch/console.log" 2>&1 ||
     fail "the game without resources failed: $(cat "$scratch/console.log")"
 head -n 1 "$scratch/data/zumlo.log" | grep -qF "resources in $scratch/moved/prefix/share/zumlo" ||

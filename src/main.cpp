@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
 
 #include <cctype>
 #include <cstdio>

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the libraries of the web build (SDL2, freetype, SDL2_ttf, SDL2_mixer, SDL2_image, mbedtls) with
-# emscripten from Debian's own source packages, once, into a cache folder outside the checkout named after
-# their versions. Prints the prefix folder on its last line.
-# ZUMLO_WEB_CACHE chooses the cache folder (default ~/.cache/zumlo-web).
+# Builds the libraries of the web build (SDL2, freetype, SDL2_ttf, SDL2_image, mbedtls) with emscripten from
+# Debian's own source packages, once, into a cache folder outside the checkout named after the source versions
+# it fetches (those of the installed packages). Prints the prefix folder on its last line.
+# ZUMLO_WEB_CACHE chooses the cache folder (default ~/.cache/zumlo-web). Clones building at once share it:
+# one builds while the others wait on the cache's lock, and a prefix appears only whole (built in a
+# temporary folder, then renamed into place).
 set -e
 cd "$(dirname "$0")/../.."
 ROOT="$(pwd)"
@@ -11,24 +13,25 @@ JOBS="${JOBS:-$(nproc)}"
 [ "$JOBS" -gt 6 ] && JOBS=6
 
 # Binary package whose source package we build, one a line.
-BINARIES="libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libmbedtls-dev"
+BINARIES="libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev libmbedtls-dev"
 
-candidate() { apt-cache show --no-all-versions "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -n 1; }
-source_of() {
-  s="$(apt-cache show --no-all-versions "$1" 2>/dev/null | sed -n 's/^Source: //p' | head -n 1 | cut -d' ' -f1)"
-  [ -n "$s" ] && echo "$s" || echo "$1"
+# "source=version" of an installed binary package: exactly what apt-get source fetches below.
+fetched() {
+  dpkg-query -W -f='${db:Status-Status} ${source:Package}=${source:Version}\n' "$1" 2>/dev/null |
+    sed -n 's/^installed //p'
 }
 
 key="emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
+SOURCES=""
 for b in $BINARIES; do
-  v="$(candidate "$b")"
-  if [ -z "$v" ]; then
-    echo "build-libs: apt knows no package $b (run apt-get update)" >&2
+  s="$(fetched "$b")"
+  if [ -z "$s" ]; then
+    echo "build-libs: $b is not installed (scripts/web/install-deps.sh installs it)" >&2
     exit 1
   fi
-  key="$key $(source_of "$b")=$v"
+  SOURCES="$SOURCES $s"
 done
-key="$key recipe=$(sha256sum "$0" | cut -c1-12)"
+key="$key$SOURCES recipe=$(sha256sum "$0" | cut -c1-12)"
 id="$(echo "$key" | sha256sum | cut -c1-16)"
 PREFIX="$CACHE/libs-$id"
 if [ -f "$PREFIX/.done" ]; then
@@ -36,10 +39,30 @@ if [ -f "$PREFIX/.done" ]; then
   exit 0
 fi
 
+# One builder at a time; the others wait here, then find the prefix done.
+mkdir -p "$CACHE"
+exec 9>"$CACHE/.lock"
+if ! flock -n 9; then
+  echo "build-libs: another build holds $CACHE/.lock; waiting for it" >&2
+  flock 9
+fi
+if [ -f "$PREFIX/.done" ]; then
+  echo "$PREFIX"
+  exit 0
+fi
+# Under the lock nobody else builds: what a killed build left is garbage.
+rm -rf "$CACHE"/.building-*
+TMP="$(mktemp -d "$CACHE/.building-$id-XXXXXX")"
+chmod 755 "$TMP" # apt-get source downloads as the _apt user
+trap 'rm -rf "$TMP"' EXIT
+trap 'exit 1' INT TERM HUP
+# Everything is installed under the temporary name; the prefix's libraries and headers are used by full path,
+# so the rename at the end leaves them working.
+INSTALL="$TMP/libs"
+WORK="$TMP/work"
+
 echo "Building the web libraries into $PREFIX ($key)" >&2
-WORK="$CACHE/work-$id"
-rm -rf "$WORK" "$PREFIX"
-mkdir -p "$WORK/apt/sources.list.d" "$WORK/apt/lists/partial" "$WORK/apt/cache/archives/partial" "$PREFIX"
+mkdir -p "$WORK/apt/sources.list.d" "$WORK/apt/lists/partial" "$WORK/apt/cache/archives/partial" "$INSTALL"
 
 # A private apt configuration with a deb-src entry matching the machine's own Debian entry: no system file
 # changes.
@@ -60,8 +83,8 @@ EOF
 export APT_CONFIG="$WORK/apt/apt.conf"
 apt-get update -qq >&2
 mkdir -p "$WORK/src"
-for b in $BINARIES; do
-  (cd "$WORK/src" && apt-get source -qq --download-only "$(source_of "$b")=$(candidate "$b")" >&2)
+for s in $SOURCES; do
+  (cd "$WORK/src" && apt-get source -qq --download-only "$s" >&2)
 done
 unset APT_CONFIG
 for dsc in "$WORK"/src/*.dsc; do
@@ -76,7 +99,7 @@ cmake_lib() {
   shift 2
   echo "  $name" >&2
   emcmake cmake -S "$dir" -B "$WORK/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DCMAKE_INSTALL_PREFIX="$INSTALL" -DCMAKE_PREFIX_PATH="$INSTALL" -DCMAKE_FIND_ROOT_PATH="$INSTALL" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/build-$name.log" 2>&1 ||
     {
       tail -n 30 "$WORK/build-$name.log" >&2
@@ -101,24 +124,23 @@ cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=O
 wait $side1
 wait $side2
 cmake_lib sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-  -DSDL2TTF_INSTALL=ON -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" \
-  -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
-cmake_lib sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2TTF_INSTALL=ON -DFREETYPE_LIBRARY="$INSTALL/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIRS="$INSTALL/include/freetype2"
 cmake_lib sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
-for lib in libSDL2.a libSDL2_ttf.a libSDL2_mixer.a libSDL2_image.a libfreetype.a libmbedcrypto.a; do
-  [ -f "$PREFIX/lib/$lib" ] || {
+for lib in libSDL2.a libSDL2_ttf.a libSDL2_image.a libfreetype.a libmbedcrypto.a; do
+  [ -f "$INSTALL/lib/$lib" ] || {
     echo "build-libs: $lib is missing after the build" >&2
     exit 1
   }
 done
-echo "$key" >"$PREFIX/versions.txt"
-touch "$PREFIX/.done"
-rm -rf "$WORK"
+echo "$key" >"$INSTALL/versions.txt"
+touch "$INSTALL/.done"
+# A prefix without .done is one a build before this script's lock left half made.
+rm -rf "$PREFIX"
+mv "$INSTALL" "$PREFIX"
 echo "$PREFIX"

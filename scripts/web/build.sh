@@ -14,7 +14,8 @@ SITE="$ROOT/build/web"
 mkdir -p "$SITE" "$ROOT/build/web-cmake/fonts"
 
 # Debian's python3 (where python3-fonttools is), whatever python3 comes first on PATH.
-# Latin letters, punctuation and a few symbols: the fonts go from 1.4 MB to about 100 KB.
+# Latin letters, punctuation and a few symbols: the fonts go from 1.4 MB to about 100 KB. Every name record
+# stays, the copyright and the licence among them (see packaging/copyright).
 fonts="$ROOT/build/web-cmake/fonts"
 for style in "DejaVu Sans:DejaVuSans" "DejaVu Sans:bold:DejaVuSans-Bold"; do
   pattern="${style%:*}"
@@ -23,7 +24,7 @@ for style in "DejaVu Sans:DejaVuSans" "DejaVu Sans:bold:DejaVuSans-Bold"; do
   if [ ! -f "$fonts/$name.ttf" ] || [ "$src" -nt "$fonts/$name.ttf" ]; then
     /usr/bin/python3 -m fontTools.subset "$src" --output-file="$fonts/$name.ttf" \
       --unicodes="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2713,U+2715" \
-      --layout-features='*' --no-hinting --desubroutinize
+      --layout-features='*' --no-hinting --desubroutinize --name-IDs='*'
   fi
 done
 

@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/../.."
 PACKAGES="emscripten node-acorn python3-fonttools chromium fonts-dejavu-core fontconfig nodejs \
-  libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libmbedtls-dev \
+  libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev libmbedtls-dev \
   nlohmann-json3-dev dpkg-dev cmake ninja-build"
 missing=""
 for p in $PACKAGES; do

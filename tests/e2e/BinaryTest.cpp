@@ -28,9 +28,7 @@ using zumlo::support::RunCommand;
 
 class Binary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = zumlo::support::FreshTestFolder("e2e");
-    }
+    void SetUp() override { dir = zumlo::support::FreshTestFolder("e2e"); }
     void TearDown() override { fs::remove_all(dir); }
 
     std::string File(const std::string& name, const std::string& content) {
@@ -38,9 +36,7 @@ protected:
         std::ofstream(p) << content;
         return p.string();
     }
-    std::string Game(const std::string& args) const {
-        return zumlo::support::GameCommand(dir / "data", args);
-    }
+    std::string Game(const std::string& args) const { return zumlo::support::GameCommand(dir / "data", args); }
 
     fs::path dir;
 };
@@ -108,8 +104,9 @@ TEST_F(Binary, AnOfflineStartIsQuietOnTheConsoleAndEveryLineIsInTheLogFile) {
     std::ifstream in(log);
     std::ostringstream first;
     first << in.rdbuf();
-    for (const char* line : {"\n ======================== Remote updated  =======  \n", "\n   \n",
-                             "\njson: Error: ", "\nTrue =================================== GB\n"})
+    // Each after its time and level.
+    for (const char* line : {"Z INFO  ======================== Remote updated  =======  \n", "Z INFO    \n",
+                             "Z INFO json: Error: ", "Z INFO True =================================== GB\n"})
         EXPECT_NE(first.str().find(line), std::string::npos) << line << "\n" << first.str();
 
     const Result verbose = RunCommand(Game("--headless --seconds 1 --verbose"));
@@ -213,8 +210,9 @@ TEST_F(Binary, AWindowRunWithNoDisplaySaysSoAndEnds) {
     const fs::path runtime = dir / "runtime";  // no Wayland socket in it
     fs::create_directories(runtime);
     const std::string script = File("short.txt", "wait 0.2\nquit\n");
-    const Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
-                                runtime.string() + " SDL_AUDIODRIVER=dummy " + Game("--script " + script));
+    const Result r =
+        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + runtime.string() +
+                   " SDL_AUDIODRIVER=dummy " + Game("--script " + script));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("zumlo: cannot open the window: there is no display to show it on"), std::string::npos)
         << r.output;
@@ -227,27 +225,29 @@ TEST_F(Binary, WindowUnderXvfbCarriesTheTitleTheIconAndTheLaunchersWindowClass) 
     const std::string log = (dir / "data" / "zumlo.log").string();
     // Looks at the window while the game runs (the icon comes a moment after the window), then closes it. When no
     // such window comes, the game's status, the windows there are and the game's log go into the failure message.
-    const std::string look =
-        File("look.sh", Game("--script " + script) +
-                            " &\n"
-                            "game=$!\n"
-                            "found=\n"
-                            "for i in $(seq 600); do\n"
-                            "  kill -0 $game 2> /dev/null || break\n"
-                            "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
-                            "  if [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon; then found=1; break; fi\n"
-                            "  sleep 0.1\n"
-                            "done\n"
-                            "if [ -n \"$found\" ]; then\n"
-                            "  xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
-                            "  kill $game\n"
-                            "else\n"
-                            "  kill $game 2> /dev/null\n"
-                            "  wait $game\n"
-                            "  echo \"no window with a title and an icon; the game ended with status $?\"\n"
-                            "  xwininfo -root -tree\n"
-                            "  cat " + log + "\n"
-                            "fi\n");
+    const std::string look = File(
+        "look.sh", Game("--script " + script) +
+                       " &\n"
+                       "game=$!\n"
+                       "found=\n"
+                       "for i in $(seq 600); do\n"
+                       "  kill -0 $game 2> /dev/null || break\n"
+                       "  id=$(xwininfo -root -tree | awk '/\"Zumlo\"/ {print $1; exit}')\n"
+                       "  if [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON | grep -q Icon; then found=1; break; fi\n"
+                       "  sleep 0.1\n"
+                       "done\n"
+                       "if [ -n \"$found\" ]; then\n"
+                       "  xprop -id \"$id\" WM_NAME WM_CLASS _NET_WM_ICON | head -n 4\n"
+                       "  kill $game\n"
+                       "else\n"
+                       "  kill $game 2> /dev/null\n"
+                       "  wait $game\n"
+                       "  echo \"no window with a title and an icon; the game ended with status $?\"\n"
+                       "  xwininfo -root -tree\n"
+                       "  cat " +
+                       log +
+                       "\n"
+                       "fi\n");
     const Result r = RunCommand(kOnPrivateXServer + "sh " + look);
     ASSERT_NE(r.output.find("WM_NAME(STRING) = \"Zumlo\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" ZUMLO_APP_ID "\""), std::string::npos) << r.output;
@@ -260,7 +260,7 @@ TEST_F(Binary, WindowUnderXvfbPlaysAMoveThatClearsARow) {
     fs::create_directories(dir / "data" / "GamePlay");
     std::ofstream(dir / "data" / "GamePlay" / "Board.txt")
         << zumlo::SaveText::Scramble(R"({"Score":5,"Grid":[{"x":0,"y":0,"number":3},{"x":0,"y":1,"number":3}],)"
-                                        R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":4}}]})");
+                                     R"("ShapeArray":[{"Shape":0,"ShapeNumbers":{"0":4}}]})");
     const std::string before = (dir / "before.png").string(), mid = (dir / "mid.png").string(),
                       state = (dir / "state.json").string();
     const std::string script = File("clear.txt",
@@ -304,18 +304,18 @@ TEST_F(Binary, WindowUnderXvfbContinuesAnEndedGameAfterARewardedVideo) {
     // A short video that always fills.
     std::ofstream(dir / "data" / "adnetwork.json") << R"({"rewarded": {"loadLatency": 0.5, "fill": 1.0, "length": 1}})";
     auto at = [&](const char* name) { return (dir / name).string(); };
-    const std::string script = File("continue.txt",
-                                    "pref Tutorial 1\npref GDPR_Consent 2\n"
-                                    "wait 7\ntap Play\nwait 0.8\n"
-                                    "dump " +
-                                        at("offer.json") + "\nscreenshot " + at("offer.png") +
-                                        "\ntap Continue\nwait 0.3\n"
-                                        "dump " +
-                                        at("video.json") + "\nscreenshot " + at("video.png") +
-                                        "\nwait 0.4\ndump " + at("video-later.json") +
-                                        "\nwait 1.2\ntap Close\nwait 1\n"
-                                        "dump " +
-                                        at("after.json") + "\nquit\n");
+    const std::string script =
+        File("continue.txt",
+             "pref Tutorial 1\npref GDPR_Consent 2\n"
+             "wait 7\ntap Play\nwait 0.8\n"
+             "dump " +
+                 at("offer.json") + "\nscreenshot " + at("offer.png") +
+                 "\ntap Continue\nwait 0.3\n"
+                 "dump " +
+                 at("video.json") + "\nscreenshot " + at("video.png") + "\nwait 0.4\ndump " + at("video-later.json") +
+                 "\nwait 1.2\ntap Close\nwait 1\n"
+                 "dump " +
+                 at("after.json") + "\nquit\n");
     const Result r = RunCommand(kOnPrivateXServer + Game("--script " + script));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto offer = ReadJson(at("offer.json")), video = ReadJson(at("video.json")),

@@ -1,86 +1,80 @@
-// The media and network libraries are opened when the game first uses them: what a run opens, and what the
-// game does when one of them is missing.
+// The HTTP module (and with it libcurl) is opened with the first transfer: what a run opens, and what the game
+// does when the module is missing or of another version.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "platform/core/SharedLibrary.h"
 #include "platform/net/HttpClient.h"
 #include "support/BinarySupport.h"
 
 namespace zumlo {
 namespace {
 
+namespace fs = std::filesystem;
 using support::FreshTestFolder;
 using support::GameCommand;
+using support::ReadFileText;
 using support::RunCommand;
 
 struct OpenedCase {
     const char* name;
-    const char* script;                 // play-script lines, ';' for a new line, '@' for the test's folder
-    std::vector<const char*> opened;    // libraries the run must open
+    const char* script;                 // play-script lines, ';' for a new line
+    std::vector<const char*> opened;    // files the run must open
     std::vector<const char*> unopened;  // and those it must not
 };
 
-// Which libraries a headless run opens, as the dynamic loader reports them.
+// Which files a headless run opens, as the dynamic loader reports them.
 class OpenedLibraries : public ::testing::TestWithParam<OpenedCase> {};
 
-TEST_P(OpenedLibraries, OnlyWhatTheRunUses) {
+TEST_P(OpenedLibraries, TheNetworkOnlyOnceItIsAsked) {
     const OpenedCase& c = GetParam();
     const auto dir = FreshTestFolder("libs");
-    std::string script;
-    for (const char* ch = c.script; *ch; ++ch) {
-        if (*ch == ';')
-            script += '\n';
-        else if (*ch == '@')
-            script += dir.string();  // the test's folder
-        else
-            script += *ch;
-    }
+    std::string script = c.script;
+    std::replace(script.begin(), script.end(), ';', '\n');
     std::ofstream(dir / "run.txt") << script << "\n";
     const auto r = RunCommand("LD_DEBUG=files SDL_AUDIODRIVER=dummy " +
                               GameCommand(dir / "data", "--headless --seed 1 --script " + (dir / "run.txt").string()));
     ASSERT_EQ(r.status, 0) << r.output;
-    auto opened = [&](const std::string& lib) { return r.output.find("file=" + lib) != std::string::npos; };
+    auto opened = [&](const std::string& lib) {
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("file=") != std::string::npos && line.find(lib) != std::string::npos) return true;
+        return false;
+    };
     for (const char* lib : c.opened) EXPECT_TRUE(opened(lib)) << lib << " was not opened";
     for (const char* lib : c.unopened) EXPECT_FALSE(opened(lib)) << lib << " was opened";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, OpenedLibraries,
-    ::testing::Values(
-        // The first frame waits for none of them: the country lookup starts once the start-up is over.
-        OpenedCase{"FirstFrame", "wait 0.01;quit", {}, {"libSDL2", "libcurl", "libfontconfig"}},
-        OpenedCase{"ALookupOnceTheStartUpIsOver", "wait 0.5;quit", {"libcurl"}, {"libSDL2", "libfontconfig"}},
-        // A screenshot draws text and writes a PNG; a headless run never opens the sound library.
-        OpenedCase{"AScreenshot",
-                   "wait 0.5;screenshot @/shot.png;quit",
-                   {"libSDL2-2.0", "libSDL2_ttf", "libSDL2_image", "libfontconfig"},
-                   {"libSDL2_mixer"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, OpenedLibraries,
+                         ::testing::Values(
+                             // The first frame waits for neither: the country lookup starts once the start-up is over.
+                             OpenedCase{"FirstFrame", "wait 0.01;quit", {"libSDL2-2.0"}, {"libcurl", "zumlo-http.so"}},
+                             OpenedCase{
+                                 "ALookupOnceTheStartUpIsOver", "wait 0.5;quit", {"zumlo-http.so", "libcurl"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// A library that cannot be opened: its callers report it and go on, or the program ends with one line.
-class MissingLibrary : public ::testing::Test {
+// A module that cannot be used is a network error; the run goes on.
+struct ModuleCase {
+    const char* name;
+    const char* file;
+    const char* why;  // the error's pattern after "HTTP client unavailable: "
+};
+
+class UnusableModule : public ::testing::TestWithParam<ModuleCase> {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(MissingLibrary, LoadSaysWhichFileAndWhy) {
+TEST_P(UnusableModule, AGetIsANetworkErrorSayingWhy) {
+    const ModuleCase& c = GetParam();
+    // In a child of its own: the module is opened once per process.
     EXPECT_EXIT(
         {
-            lazy::UseFileForTest(lazy::Library::Curl, "libzumlo-missing.so.0");
-            std::string error;
-            const bool loaded = lazy::Load(lazy::Library::Curl, &error);
-            std::fprintf(stderr, "[%d %s]", loaded, error.c_str());
-            std::exit(loaded ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "\\[0 cannot open libzumlo-missing.so.0: .*\\]");
-}
-
-TEST_F(MissingLibrary, AGetWithoutLibcurlIsANetworkError) {
-    EXPECT_EXIT(
-        {
-            lazy::UseFileForTest(lazy::Library::Curl, "libzumlo-missing.so.0");
+            net::Http::UseModuleForTest(c.file);
             net::Http::SetLocalOnly(false);
             auto req = net::HttpRequest::Get("http://127.0.0.1:9/json", 1);
             net::Http::Poll();
@@ -88,12 +82,29 @@ TEST_F(MissingLibrary, AGetWithoutLibcurlIsANetworkError) {
             std::fprintf(stderr, "[%d %d %s]", req->isDone(), resp.networkError, resp.error.c_str());
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "\\[1 1 .*cannot open libzumlo-missing.so.0.*\\]");
+        ::testing::ExitedWithCode(0), std::string("\\[1 1 HTTP client unavailable: ") + c.why + "\\]");
 }
 
-TEST_F(MissingLibrary, AMissingFunctionEndsTheRunWithOneLine) {
-    EXPECT_EXIT(lazy::Function(lazy::Library::Sdl, "SDL_NoSuchFunction"), ::testing::ExitedWithCode(2),
-                "zumlo: libSDL2-2.0.so.0 has no SDL_NoSuchFunction");
+INSTANTIATE_TEST_SUITE_P(
+    Modules, UnusableModule,
+    ::testing::Values(ModuleCase{"Missing", "/nonexistent/zumlo-http.so", "cannot open /nonexistent/zumlo-http.so: .*"},
+                      ModuleCase{"OfAnotherVersion", ZUMLO_OTHER_VERSION_MODULE,
+                                 ".*zumlo-http-other-version.so is not this version's HTTP module"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The installed game without its module: the consent question is asked as after any failed lookup, and the
+// run ends normally.
+TEST(MissingModule, TheGamePlaysOnWithTheNetworkError) {
+    const auto dir = FreshTestFolder("nomodule");
+    fs::copy_file(ZUMLO_BINARY, dir / "zumlo");
+    std::ofstream(dir / "run.txt") << "wait 1\ndump " << (dir / "state.json").string() << "\nquit\n";
+    const std::string command = GameCommand(dir / "data", "--headless --seed 1 --script " + (dir / "run.txt").string());
+    const auto r = RunCommand("SDL_AUDIODRIVER=dummy " + (dir / "zumlo").string() +
+                              command.substr(std::string(ZUMLO_BINARY).size()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string log = ReadFileText(dir / "data" / "zumlo.log");
+    EXPECT_NE(log.find("HTTP client unavailable: cannot open "), std::string::npos) << log;
+    EXPECT_NE(ReadFileText(dir / "state.json").find("\"Accept\""), std::string::npos);
 }
 
 TEST(HeldTransfers, StartWithTheFirstPollAfterTheHoldIsLifted) {

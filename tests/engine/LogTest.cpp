@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -20,6 +22,17 @@ std::string Read(const fs::path& p) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// Every line that starts an entry begins "YYYY-MM-DDTHH:MM:SS.mmmZ LEVEL ".
+const std::regex kPrefix(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (INFO|WARN|ERROR) )");
+
+// The file's text with the prefixes taken off.
+std::string Texts(const std::string& file) {
+    std::istringstream lines(file);
+    std::string texts;
+    for (std::string line; std::getline(lines, line);) texts += std::regex_replace(line, kPrefix, "") + "\n";
+    return texts;
 }
 
 class LogFile : public ::testing::Test {
@@ -44,18 +57,20 @@ protected:
 TEST_F(LogFile, KeepsEveryTextAsWrittenWithTheHeldStartUpLinesFirstAndThePreviousRunAsDotOne) {
     std::ofstream(path) << "last run\n";
     Log::HoldForFile();
-    Log::Write("Handle Rewarded Ad Closed event received       ++++++++++++++++++++++++++++++++++++++     ============ ");
+    Log::Write(
+        "Handle Rewarded Ad Closed event received       ++++++++++++++++++++++++++++++++++++++     ============ ");
     Log::Warn("   ");
     std::string error;
     ASSERT_TRUE(Log::OpenFile(path, Log::kFileCap, &error)) << error;
     Log::Write("json:\nReceived: {\"countryCode\":\"DE\"}");
     Log::Error("after");
     Log::CloseFile();
-    EXPECT_EQ(Read(path),
-              "Handle Rewarded Ad Closed event received       ++++++++++++++++++++++++++++++++++++++     ============ \n"
-              "   \n"
-              "json:\nReceived: {\"countryCode\":\"DE\"}\n"
-              "after\n");
+    EXPECT_EQ(
+        Texts(Read(path)),
+        "Handle Rewarded Ad Closed event received       ++++++++++++++++++++++++++++++++++++++     ============ \n"
+        "   \n"
+        "json:\nReceived: {\"countryCode\":\"DE\"}\n"
+        "after\n");
     EXPECT_EQ(Read(path + ".1"), "last run\n");
     // The file changes nothing in what tests read in memory.
     EXPECT_TRUE(Log::Contains("after"));
@@ -75,14 +90,43 @@ TEST_F(LogFile, HeldLinesPastTheirCapAreCountedInTheFile) {
     int kept = 0;
     std::string note, l;
     while (std::getline(text, l)) {
-        if (l == line) ++kept;
-        else if (note.empty()) note = l;
+        const std::string body = l.size() > 25 ? l.substr(l.find(' ', 25) + 1) : l;  // past time and level
+        if (body == line) ++kept;
+        else if (note.empty()) note = body;
     }
     EXPECT_GT(kept, 2000);
     EXPECT_LT(kept, written);
     EXPECT_EQ(note, "(" + std::to_string(written - kept) +
                         " more lines logged before the log file opened were dropped: only the first 256 KiB are kept)");
     EXPECT_TRUE(Log::Contains(note));
+}
+
+TEST_F(LogFile, EachEntryStartsWithItsTimeToTheMillisecondAndItsLevel) {
+    Log::HoldForFile();
+    Log::Write("held");
+    std::string error;
+    ASSERT_TRUE(Log::OpenFile(path, Log::kFileCap, &error)) << error;
+    Log::Write("info");
+    Log::Warn("a warning");
+    Log::Error("two\nlines");
+    Log::CloseFile();
+    std::istringstream lines(Read(path));
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 5u) << Read(path);
+    const char* levels[] = {"INFO held", "INFO info", "WARN a warning", "ERROR two"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(std::regex_search(got[i], kPrefix)) << got[i];
+        EXPECT_EQ(got[i].substr(25), levels[i]);
+    }
+    EXPECT_EQ(got[4], "lines");  // the rest of an entry is its text as written
+    // The time is now, in UTC.
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    tm utc{};
+    gmtime_r(&now, &utc);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y-%m-%dT", &utc);
+    EXPECT_EQ(got[1].substr(0, 11), today);
 }
 
 TEST_F(LogFile, StopsAtItsCapWithANoteAndLeavesTheGameRunning) {
@@ -98,7 +142,7 @@ TEST_F(LogFile, StopsAtItsCapWithANoteAndLeavesTheGameRunning) {
     EXPECT_GT(text.size(), cap - 200);
     EXPECT_NE(text.find("log full"), std::string::npos);
     EXPECT_EQ(text.find("late line"), std::string::npos);
-    EXPECT_EQ(text.substr(0, 100), line + "\n");
+    EXPECT_EQ(Texts(text).substr(0, 100), line + "\n");
     EXPECT_TRUE(Log::Contains("late line"));
 }
 
@@ -112,7 +156,7 @@ TEST_F(LogFile, ALinkLeftInTheDataFolderIsMovedAsideAndWhatItPointsAtIsLeftAlone
     Log::CloseFile();
     EXPECT_EQ(Read(target), "not the game's\n");
     EXPECT_FALSE(fs::is_symlink(path));
-    EXPECT_EQ(Read(path), "a line\n");
+    EXPECT_EQ(Texts(Read(path)), "a line\n");
 }
 
 TEST_F(LogFile, AFolderThatCannotHoldTheLogIsOneWarningAndTheLinesGoOn) {

@@ -1,4 +1,4 @@
-// Sound through the mixer, on SDL's dummy audio driver (it plays in real time into nowhere).
+// Sound through the mixing callback, on SDL's dummy audio driver (it plays in real time into nowhere).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/AudioConvert.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
 namespace zumlo {
@@ -40,40 +39,6 @@ TEST(AudioVolume, GameVolumeToMixerVolume) {
     for (const Case& c : cases) EXPECT_EQ(SdlAudioDevice::MixerVolume(c.volume), c.mixer) << c.volume;
 }
 
-// Desktop sound servers often run at 48000 Hz or in float; the clips must be converted, not played raw.
-TEST(AudioConvert, ClipsAreConvertedToTheFormatTheDeviceOpened) {
-    std::vector<int16_t> stereo;
-    for (int i = 0; i < 4410; ++i) stereo.insert(stereo.end(), {1000, 3000});  // 0.1 s, left quieter than right
-    std::vector<uint8_t> out;
-    bool same = false;
-
-    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_S16SYS, 2, 44100, out, same));
-    EXPECT_TRUE(same);
-    EXPECT_TRUE(out.empty());
-
-    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_S16SYS, 2, 48000, out, same));
-    EXPECT_FALSE(same);
-    EXPECT_NEAR(static_cast<double>(out.size()), 4800.0 * 2 * 2, 4800.0 * 2 * 2 * 0.01);
-
-    ASSERT_TRUE(sdl::ConvertClipSamples(stereo, AUDIO_F32SYS, 1, 44100, out, same));
-    EXPECT_FALSE(same);
-    ASSERT_EQ(out.size(), 4410u * sizeof(float));
-    float middle;
-    std::memcpy(&middle, out.data() + 2000 * sizeof(float), sizeof(float));
-    EXPECT_NEAR(middle, 2000.0f / 32768.0f, 0.002f);
-}
-
-TEST(AudioConvert, NothingToPlayOrNoUsableFormatIsRefused) {
-    std::vector<uint8_t> out;
-    bool same = true;
-    EXPECT_FALSE(sdl::ConvertClipSamples({}, AUDIO_S16SYS, 2, 44100, out, same));
-    EXPECT_FALSE(sdl::ConvertClipSamples({7}, AUDIO_S16SYS, 2, 44100, out, same));  // half a frame
-    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, AUDIO_S16SYS, 0, 44100, out, same));
-    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, AUDIO_S16SYS, 2, 0, out, same));
-    EXPECT_FALSE(sdl::ConvertClipSamples({1, 2}, 0x1234, 2, 44100, out, same));
-    EXPECT_FALSE(same);
-}
-
 TEST_F(AudioDeviceTest, OneShotsPlayAtOnceAndAreRecorded) {
     const AudioClipPtr place = Tone("Place", 1.0f), clear = Tone("Clear", 1.0f);
     now = 2.5;
@@ -81,8 +46,8 @@ TEST_F(AudioDeviceTest, OneShotsPlayAtOnceAndAreRecorded) {
     device->PlayOneShot(place, 0.4f);
     device->PlayOneShot(clear, 1.0f);
     EXPECT_EQ(device->playingOneShots(), 3);
-    // One chunk per clip, however often it plays.
-    EXPECT_EQ(device->cachedClips(), 2u);
+    // One hold per clip, however often it plays.
+    EXPECT_EQ(device->heldClips(), 2u);
     const auto& played = device->recorder().played();
     ASSERT_EQ(played.size(), 3u);
     EXPECT_EQ(played[0].clip, "Place");
@@ -143,13 +108,14 @@ TEST_F(AudioDeviceTest, MusicLoopsPausesAndStops) {
     EXPECT_EQ(device->playingOneShots(), 0);
 }
 
-TEST_F(AudioDeviceTest, ChunkCacheStaysBoundedAcrossManyDifferentClips) {
+TEST_F(AudioDeviceTest, ClipsAreLetGoOfOnceTheyEnd) {
     for (int i = 0; i < 150; ++i) {
         device->PlayOneShot(Tone("Clip" + std::to_string(i), 0.001f), 1);
         // Short clips end within a few mixer buffers.
         for (int wait = 0; wait < 200 && device->playingOneShots() > 0; ++wait) SDL_Delay(1);
     }
-    EXPECT_LE(device->cachedClips(), 64u);
+    EXPECT_EQ(device->playingOneShots(), 0);
+    EXPECT_EQ(device->heldClips(), 0u);
 }
 
 TEST(AudioDeviceWithoutSoundCard, LogsOnceAndStaysSilent) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <ctime>
 
 namespace zumlo {
 
@@ -53,6 +54,19 @@ FileSink& sink() {
     return *s;
 }
 
+// What a line in the file starts with: the time in UTC to the millisecond (ISO 8601) and the level.
+std::string FilePrefix(Log::Level level) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm utc{};
+    ::gmtime_r(&now.tv_sec, &utc);
+    char stamp[64];
+    const size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    const char* name = level == Log::Level::Error ? "ERROR" : level == Log::Level::Warning ? "WARN" : "INFO";
+    std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ %s ", static_cast<int>(now.tv_nsec / 1000000), name);
+    return stamp;
+}
+
 }  // namespace
 
 void Log::Write(const std::string& line, Level level) {
@@ -62,9 +76,9 @@ void Log::Write(const std::string& line, Level level) {
         std::fprintf(stderr, "%s\n", line.c_str());
     FileSink& f = sink();
     if (f.fd >= 0) {
-        f.Append(line + '\n');
+        f.Append(FilePrefix(level) + line + '\n');
     } else if (f.holding && f.held.size() + line.size() < kMaxHeld) {
-        f.held += line;
+        f.held += FilePrefix(level) + line;
         f.held += '\n';
     } else if (f.holding) {
         ++f.droppedWhileHeld;

@@ -5,7 +5,8 @@
 namespace zumlo {
 
 // The engine's log: plain lines, kept in memory for tests, written to a file when one is open and shown on
-// the console from a chosen level up. The level only decides where a line shows; the text is never changed.
+// the console from a chosen level up. In the file each line starts with its time and level
+// ("2025-01-31T18:04:05.123Z WARN "); the text itself is never changed.
 class Log {
 public:
     enum class Level { Info, Warning, Error };

@@ -14,7 +14,7 @@ struct HttpResponse {
     std::string body;
 };
 
-// One HTTP GET, driven by Http::Poll from the frame loop (libcurl's multi interface; no thread of ours).
+// One HTTP GET, driven by Http::Poll from the frame loop (no thread of ours).
 // Dropping the last reference aborts the transfer.
 class HttpRequest {
 public:
@@ -59,6 +59,9 @@ void SetLocalOnly(bool on);
 bool LocalOnly();
 // The host of an address ("" when it cannot be parsed).
 std::string HostOf(const std::string& url);
+// Opens this file as the HTTP module instead of the game's own, before the first transfer (tests of a module
+// that is missing or of another version).
+void UseModuleForTest(const std::string& file);
 }  // namespace Http
 
 }  // namespace zumlo::net

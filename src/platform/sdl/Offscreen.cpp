@@ -1,6 +1,7 @@
 #include "platform/sdl/Offscreen.h"
 
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "platform/sdl/SdlDraw.h"
 #include "platform/storage/Files.h"

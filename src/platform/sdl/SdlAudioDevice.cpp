@@ -1,35 +1,38 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/sdl/AudioConvert.h"
 
 namespace zumlo {
 
 namespace {
-constexpr int kMusicChannel = 0;
-constexpr int kStartChannels = 16, kMaxChannels = 64;
-constexpr size_t kMaxChunks = 64;
+constexpr int kMusicVoice = 0;
+constexpr int kVoices = 64;  // the music and 63 one-shots: one more at once would not be heard anyway
 constexpr size_t kMaxRecorded = 4096;
 // A sound asked for before its clip was made plays when the clip is there, unless that is so late that it
 // would no longer belong to what the player did.
 constexpr double kLatestStart = 0.3;
+constexpr int kRate = 44100, kChannels = 2;
 }  // namespace
 
+// The clips are ours, all in one format (AudioClip): SDL's device is opened in that format and converts to
+// whatever the sound card takes, and the callback below only adds the sounding voices together.
 struct SdlAudioDevice::State {
-    struct Entry {
-        AudioClipPtr clip;             // keeps the samples alive while the mixer reads them
-        std::vector<Uint8> converted;  // the samples in the device's format, when it is not the clip's
-        Mix_Chunk* chunk = nullptr;
-        uint64_t lastUse = 0;
+    struct Voice {
+        AudioClipPtr clip;  // keeps the samples alive while the callback reads them; let go on the game's thread
+        const int16_t* samples = nullptr;
+        size_t length = 0;  // in samples, a whole number of frames
+        size_t at = 0;
+        int volume = 0;
+        bool loop = false, sounding = false, paused = false;
     };
 
     struct Waiting {
@@ -38,82 +41,68 @@ struct SdlAudioDevice::State {
         double asked;
     };
 
-    bool tried = false, subsystem = false, open = false, leaveOpen = false;
+    bool tried = false, subsystem = false, leaveOpen = false;
+    SDL_AudioDeviceID device = 0;
     std::vector<Waiting> waiting;
     std::string error;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    std::unordered_map<const AudioClip*, Entry> chunks;
-    uint64_t uses = 0;
+    std::array<Voice, kVoices> voices;
+    std::vector<int32_t> mix;
 
     ~State() {
-        if (open) {
-            Mix_HaltChannel(-1);
-            for (auto& [clip, e] : chunks) Mix_FreeChunk(e.chunk);
-            chunks.clear();
-            if (!leaveOpen) Mix_CloseAudio();
-        }
+        if (device && !leaveOpen) SDL_CloseAudioDevice(device);
         if (subsystem && !leaveOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void Start(const AudioClipPtr& clip, int volume) {
-        Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) return;
-        const int ch = FreeChannel();
-        if (ch < 0) return;  // that many sounds at once: one more would not be heard anyway
-        Mix_Volume(ch, volume);
-        Mix_PlayChannel(ch, chunk, 0);
-    }
-
-    bool Playing(const Mix_Chunk* chunk) const {
-        const int n = Mix_AllocateChannels(-1);
-        for (int ch = 0; ch < n; ++ch)
-            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
-        return false;
-    }
-
-    void EvictOne() {
-        auto victim = chunks.end();
-        for (auto it = chunks.begin(); it != chunks.end(); ++it)
-            if (!Playing(it->second.chunk) && (victim == chunks.end() || it->second.lastUse < victim->second.lastUse))
-                victim = it;
-        if (victim == chunks.end()) return;  // all of them are sounding: grow for now
-        Mix_FreeChunk(victim->second.chunk);
-        chunks.erase(victim);
-    }
-
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
-        if (auto it = chunks.find(clip.get()); it != chunks.end()) {
-            it->second.lastUse = ++uses;
-            return it->second.chunk;
+    static void Callback(void* user, Uint8* stream, int bytes) {
+        auto& s = *static_cast<State*>(user);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const size_t n = static_cast<size_t>(bytes) / sizeof(int16_t);
+        if (s.mix.size() < n) s.mix.resize(n);  // the device asks for the size it was opened with: once at most
+        std::fill_n(s.mix.begin(), n, 0);
+        for (Voice& v : s.voices) {
+            if (!v.sounding || v.paused) continue;
+            for (size_t i = 0; i < n && v.sounding; ++i) {
+                s.mix[i] += v.samples[v.at] * v.volume / kMaxVolume;
+                if (++v.at == v.length) {
+                    v.at = 0;
+                    v.sounding = v.loop;
+                }
+            }
         }
-        if (chunks.size() >= kMaxChunks) EvictOne();
-        Entry e;
-        e.clip = clip;
-        bool same = false;
+        for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::clamp(s.mix[i], -32768, 32767));
+    }
+
+    // Voices that ended give their clips back here, on the game's thread, never in the callback.
+    void LetGoOfEnded() {
+        for (Voice& v : voices)
+            if (!v.sounding && v.clip) v.clip.reset();
+    }
+
+    bool Start(int index, const AudioClipPtr& clip, int volume, bool loop) {
         const std::vector<int16_t>& samples = clip->Samples();
-        if (!sdl::ConvertClipSamples(samples, format, channels, frequency, e.converted, same)) return nullptr;
-        Uint8* data = e.converted.data();
-        Uint32 bytes = static_cast<Uint32>(e.converted.size());
-        if (same) {
-            data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
-            bytes = static_cast<Uint32>((samples.size() & ~static_cast<size_t>(1)) * sizeof(int16_t));
-        }
-        e.chunk = Mix_QuickLoad_RAW(data, bytes);
-        if (!e.chunk) return nullptr;
-        e.lastUse = ++uses;
-        // The entry's vector moves into the map without reallocating, so the chunk's pointer stays valid.
-        return chunks.emplace(clip.get(), std::move(e)).first->second.chunk;
+        const size_t length = samples.size() & ~static_cast<size_t>(kChannels - 1);
+        if (length == 0) return false;
+        Voice& v = voices[index];
+        v.clip = clip;
+        v.samples = samples.data();
+        v.length = length;
+        v.at = 0;
+        v.volume = volume;
+        v.loop = loop;
+        v.paused = false;
+        v.sounding = true;
+        return true;
     }
 
-    // A channel that is silent, with its volume set before it starts (no burst at the old volume).
-    int FreeChannel() {
-        int n = Mix_AllocateChannels(-1);
-        for (int ch = kMusicChannel + 1; ch < n; ++ch)
-            if (!Mix_Playing(ch)) return ch;
-        if (n >= kMaxChannels) return -1;
-        Mix_AllocateChannels(std::min(n * 2, kMaxChannels));
-        return n;
+    void StartOneShot(const AudioClipPtr& clip, int volume) {
+        SDL_LockAudioDevice(device);
+        LetGoOfEnded();
+        for (int i = kMusicVoice + 1; i < kVoices; ++i)
+            if (!voices[i].sounding) {
+                Start(i, clip, volume, false);
+                break;
+            }
+        SDL_UnlockAudioDevice(device);
     }
 };
 
@@ -128,24 +117,27 @@ SdlAudioDevice::SdlAudioDevice(std::function<double()> clock)
 // even in silence, and a menu left alone plays nothing.
 bool SdlAudioDevice::Open() const {
     State& s = *state_;
-    if (s.tried) return s.open;
+    if (s.tried) return s.device != 0;
     s.tried = true;
     s.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!s.subsystem) {
-        s.error = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        s.error = Mix_GetError();
-    } else {
-        s.open = true;
-        Mix_QuerySpec(&s.frequency, &s.format, &s.channels);
-        Mix_AllocateChannels(kStartChannels);
-        Mix_ReserveChannels(kMusicChannel + 1);
+    if (s.subsystem) {
+        SDL_AudioSpec want{};
+        want.freq = kRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = kChannels;
+        want.samples = 512;
+        want.callback = &State::Callback;
+        want.userdata = &s;
+        SDL_AudioSpec have{};
+        s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (s.device) SDL_PauseAudioDevice(s.device, 0);
     }
-    if (!s.open) {
+    if (!s.device) {
+        s.error = SDL_GetError();
         if (s.error.empty()) s.error = "unknown error";
         Log::Warn("Sound off: " + s.error);
     }
-    return s.open;
+    return s.device != 0;
 }
 
 SdlAudioDevice::~SdlAudioDevice() = default;
@@ -155,23 +147,41 @@ const std::string& SdlAudioDevice::openError() const {
     Open();
     return state_->error;
 }
-size_t SdlAudioDevice::cachedClips() const { return state_->chunks.size(); }
+
+size_t SdlAudioDevice::heldClips() const {
+    State& s = *state_;
+    if (!s.device) return 0;
+    SDL_LockAudioDevice(s.device);
+    s.LetGoOfEnded();
+    std::vector<const AudioClip*> held;
+    for (const State::Voice& v : s.voices)
+        if (v.clip && std::find(held.begin(), held.end(), v.clip.get()) == held.end()) held.push_back(v.clip.get());
+    SDL_UnlockAudioDevice(s.device);
+    return held.size();
+}
 
 int SdlAudioDevice::playingOneShots() const {
-    if (!state_->open) return 0;
+    State& s = *state_;
+    if (!s.device) return 0;
     int playing = 0;
-    const int n = Mix_AllocateChannels(-1);
-    for (int ch = kMusicChannel + 1; ch < n; ++ch) playing += Mix_Playing(ch) ? 1 : 0;
+    SDL_LockAudioDevice(s.device);
+    for (int i = kMusicVoice + 1; i < kVoices; ++i) playing += s.voices[i].sounding ? 1 : 0;
+    SDL_UnlockAudioDevice(s.device);
     return playing;
 }
 
 bool SdlAudioDevice::musicPlaying() const {
-    return state_->open && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
+    State& s = *state_;
+    if (!s.device) return false;
+    SDL_LockAudioDevice(s.device);
+    const bool playing = s.voices[kMusicVoice].sounding && !s.voices[kMusicVoice].paused;
+    SDL_UnlockAudioDevice(s.device);
+    return playing;
 }
 
 int SdlAudioDevice::MixerVolume(float volume) {
     if (!(volume > 0)) return 0;  // NaN too
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * kMaxVolume));
 }
 
 void SdlAudioDevice::PlayOneShot(const AudioClipPtr& clip, float volume) {
@@ -187,7 +197,7 @@ void SdlAudioDevice::PlayOneShot(const AudioClipPtr& clip, float volume) {
         waiting_.store(true);
         return;
     }
-    s.Start(clip, v);
+    s.StartOneShot(clip, v);
 }
 
 void SdlAudioDevice::Update() {
@@ -197,7 +207,7 @@ void SdlAudioDevice::Update() {
     std::vector<State::Waiting> still;
     for (State::Waiting& w : s.waiting) {
         if (w.clip->ready())
-            s.Start(w.clip, w.volume);
+            s.StartOneShot(w.clip, w.volume);
         else if (now - w.asked <= kLatestStart)
             still.push_back(std::move(w));
     }
@@ -210,11 +220,12 @@ size_t SdlAudioDevice::waitingOneShots() const { return state_->waiting.size(); 
 void SdlAudioDevice::LeaveOpenForExit() {
     State& s = *state_;
     s.waiting.clear();
-    if (!s.open) return;
+    if (!s.device) return;
     // Closing the device waits for its thread to finish a period; the process ending frees it as well.
-    Mix_HaltChannel(-1);
-    Mix_Pause(-1);
-    SDL_PauseAudio(1);
+    SDL_LockAudioDevice(s.device);
+    for (State::Voice& v : s.voices) v.sounding = false;
+    SDL_UnlockAudioDevice(s.device);
+    SDL_PauseAudioDevice(s.device, 1);
     s.leaveOpen = true;
 }
 
@@ -222,22 +233,29 @@ void SdlAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume, bool loop
     recorder_.PlayMusic(clip, volume, loop);
     State& s = *state_;
     if (!Open()) return;
-    Mix_HaltChannel(kMusicChannel);
-    if (!clip) return;
-    Mix_Chunk* chunk = s.ChunkFor(clip);
-    if (!chunk) return;
-    Mix_Volume(kMusicChannel, MixerVolume(volume));
-    Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
+    SDL_LockAudioDevice(s.device);
+    s.voices[kMusicVoice].sounding = false;
+    s.LetGoOfEnded();
+    if (clip) s.Start(kMusicVoice, clip, MixerVolume(volume), loop);
+    SDL_UnlockAudioDevice(s.device);
 }
 
 void SdlAudioDevice::StopMusic() {
     recorder_.StopMusic();
-    if (state_->open) Mix_HaltChannel(kMusicChannel);
+    State& s = *state_;
+    if (!s.device) return;
+    SDL_LockAudioDevice(s.device);
+    s.voices[kMusicVoice].sounding = false;
+    SDL_UnlockAudioDevice(s.device);
 }
 
 void SdlAudioDevice::PauseMusic() {
     recorder_.PauseMusic();
-    if (state_->open) Mix_Pause(kMusicChannel);
+    State& s = *state_;
+    if (!s.device) return;
+    SDL_LockAudioDevice(s.device);
+    s.voices[kMusicVoice].paused = true;
+    SDL_UnlockAudioDevice(s.device);
 }
 
 }  // namespace zumlo

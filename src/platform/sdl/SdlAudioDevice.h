@@ -9,8 +9,9 @@
 
 namespace zumlo {
 
-// Sound through SDL_mixer: one-shots on free channels, music on a channel of its own. Without an audio
-// device it logs one line and stays silent; what the game asked to play is recorded either way.
+// Sound through SDL's audio device and a mixing callback of ours: one-shots on free voices, music on a voice
+// of its own. Without an audio device it logs one line and stays silent; what the game asked to play is
+// recorded either way.
 class SdlAudioDevice : public AudioDevice {
 public:
     // `clock` stamps the recording (seconds); by default the game clock.
@@ -39,12 +40,13 @@ public:
     const std::string& openError() const;
     // Sounds the game asked for, in order (the most recent few thousand).
     const RecordingAudio& recorder() const { return recorder_; }
-    // Clips currently turned into mixer chunks, and one-shots the mixer is playing right now.
-    size_t cachedClips() const;
+    // Distinct clips the voices hold (those sounding, or ended and not yet let go), and one-shots sounding now.
+    size_t heldClips() const;
     int playingOneShots() const;
     bool musicPlaying() const;
 
-    // Mixer volume (0..128) for a game volume (0..1).
+    // Mixer volume (0..kMaxVolume) for a game volume (0..1).
+    static constexpr int kMaxVolume = 128;
     static int MixerVolume(float volume);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
 
 #include <string>
 

@@ -1,5 +1,9 @@
 #include "platform/sdl/TextCache.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 

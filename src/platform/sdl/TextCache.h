@@ -1,5 +1,6 @@
 #pragma once
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/sdl/TextMeasure.h"
 
-#include "platform/sdl/SdlApi.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
