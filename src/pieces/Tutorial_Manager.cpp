@@ -356,13 +356,14 @@ void Tutorial_Manager::SetTextMessage(int _msgCode, float _duration) {
         Vec3 position;
         const char* text;
     };
-    // Every message as large as the welcome, the label breaking long ones between words, but the last: it
-    // shows over a freshly dealt tray, whose tallest shapes leave it two short lines above the banner.
+    // The short messages as large as the welcome; the two explanations a little smaller, so that the label
+    // breaks them into two lines clear of the banner; the last smaller still: it shows under a freshly dealt
+    // tray, whose tallest shapes leave it two short lines above the banner.
     static const Message messages[] = {
         {States::first, 40, {0, 30, 0}, "Welcome to \n Zumlo!"},
         {States::second, 40, {0, 30, 0}, "Great!"},
-        {States::third, 40, {0, 48, 0}, "Make a row or a column add up to 10 -->"},
-        {States::forth, 40, {0, 48, 0}, "Now, Try to zumlo. -->"},
+        {States::third, kExplanationFontSize, {0, 40, 0}, "Make a row or a column add up to 10 -->"},
+        {States::forth, kExplanationFontSize, {0, 40, 0}, "Now, Try to zumlo. -->"},
         {States::fifth, kLastMessageFontSize, {0, 30, 0}, "Well Done.\n Enjoy the game!!"},
     };
     if (_msgCode < 1 || _msgCode > 5) return;

@@ -51,6 +51,7 @@ public:
     static constexpr float kMessageFadeMax = 0.5f;
     static constexpr float kOpenBoardDelay = 0.1f;  // after the second pair lands
     static constexpr int kLastMessageFontSize = 30;
+    static constexpr int kExplanationFontSize = 32;  // messages 3 and 4: two lines between the tray and the banner
 
     Part<GameObject> _arrow;  // shown with messages 3 and 4, pointing at the second pair
 

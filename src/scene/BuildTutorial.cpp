@@ -46,7 +46,7 @@ void BuildTutorial(SceneContext& ctx) {
     label->text = "";
     label->fontSize = 40;
     label->depth = v.Int(kSection, "messageDepth", 45, 0, 199);
-    label->width = v.Float(kSection, "messageWidth", 380, 50, 2000);
+    label->width = v.Float(kSection, "messageWidth", 460, 50, 2000);
     label->height = v.Float(kSection, "messageHeight", 110, 10, 1000);
     label->wrap = true;
     const float fadeFrom = v.Float(kSection, "messageFadeFrom", 0, 0, 1);

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <ctime>
+#include <utility>
 
 namespace zumlo {
 
