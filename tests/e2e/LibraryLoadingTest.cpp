@@ -52,11 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The first frame waits for none of them: the country lookup starts once the start-up is over.
         OpenedCase{"FirstFrame", "wait 0.01;quit", {}, {"libSDL2", "libcurl", "libfontconfig"}},
         OpenedCase{"ALookupOnceTheStartUpIsOver", "wait 0.5;quit", {"libcurl"}, {"libSDL2", "libfontconfig"}},
-        // A screenshot draws text and writes a PNG; a headless run never opens the sound library.
+        // A screenshot draws text and writes a PNG; a headless run never opens the sound library. The fonts are
+        // found at their packaged path, without fontconfig.
         OpenedCase{"AScreenshot",
                    "wait 0.5;screenshot @/shot.png;quit",
-                   {"libSDL2-2.0", "libSDL2_ttf", "libSDL2_image", "libfontconfig"},
-                   {"libSDL2_mixer"}}),
+                   {"libSDL2-2.0", "libSDL2_ttf", "libSDL2_image"},
+                   {"libSDL2_mixer", "libfontconfig"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A library that cannot be opened: its callers report it and go on, or the program ends with one line.

@@ -10,7 +10,7 @@ const { launch, serve } = require('./lib');
 const site = path.resolve(process.argv[2]);
 const bare = path.resolve(process.argv[3]);
 const runs = Number(process.argv[4] || 5);
-const row = (what, value, target) => console.log('  ' + what.padEnd(66) + String(value).padEnd(20) + target);
+const row = (what, value, target) => console.log('  ' + what.padEnd(84) + String(value).padEnd(24) + target);
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const MiB = 1048576;
