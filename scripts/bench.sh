@@ -45,29 +45,16 @@ row "resume a saved full board onto the board and tray" "$(figure BM_ResumeFullB
 
 # --- whole-process figures, each beside its floor from the same run ---
 ratio() { python3 -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); print('%.2fx' % (a / b) if b > 0 else '-')" "$1" "$2"; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-wall_ms() {  # command ... -> wall milliseconds of one run, to the microsecond
-    start=$(date +%s%N); "$@" > /dev/null 2>&1 || true; end=$(date +%s%N)
-    echo "$(( (end - start) / 1000000 )).$(printf '%03d' $(( (end - start) / 1000 % 1000 )))"
-}
-printf 'wait 0.01\nquit\n' > "$work/first-frame.txt"
-# The game on a fresh data folder (paired() empties it before each run).
-game_start() { "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1; }
-# Runs A and B in turn 11 times; prints "medianA medianB medianOfRatios" (ms).
-paired() {
-    a="$1"; b="$2"; : > "$work/pa"; : > "$work/pb"; : > "$work/pr"
-    for i in 1 2 3 4 5 6 7 8 9 10 11; do
-        rm -rf "$work/data"  # each start on a fresh data folder, made outside the timed run
-        ta=$(eval "wall_ms $a"); tb=$(eval "wall_ms $b")
-        echo "$ta" >> "$work/pa"; echo "$tb" >> "$work/pb"
-        python3 -c "import sys; print(float(sys.argv[1]) / max(float(sys.argv[2]), 0.001))" "$ta" "$tb" >> "$work/pr"
-    done
-    echo "$(median < "$work/pa") $(median < "$work/pb") $(median < "$work/pr")"
-}
+printf 'wait 0.001\nquit\n' > "$work/first-frame.txt"  # one frame: the first step passes the millisecond
+# The game on a fresh data folder, quitting once its first frame is shown, as the floors do.
+game_start() { echo "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1; }
+# Runs A and B in turn 11 times from one timing process (bench/tools/paired.py: no shell or clock program inside
+# the timed part, the data folder emptied outside it); prints "medianA medianB medianOfRatios" (ms).
+paired() { python3 "$root/bench/tools/paired.py" "$work/data" 11 -- $1 -- $2; }
 row4() { printf '%-52s %10s %10s %8s   target %s\n' "$1" "$2" "$3" "$4" "$5"; }
 echo "Whole-process figures (median of 11 paired runs; the ratio is the median of the pairs' ratios):"
 row4 "figure" "game" "floor" "ratio" ""
-set -- $(SDL_VIDEODRIVER=dummy paired "game_start --headless" "$build/zumlo_floor_hello")
+set -- $(SDL_VIDEODRIVER=dummy paired "$(game_start --headless)" "$build/zumlo_floor_hello")
 row4 "start-up to the first frame, headless (ms)" "$1" "$2" "$(printf '%.2fx' "$3")" "<= 8x a static hello world"
 
 if ! command -v Xvfb > /dev/null; then
@@ -80,8 +67,8 @@ Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp -noreset > /dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 export DISPLAY="$display"
-set -- $(paired "game_start" "$build/zumlo_floor_window")
-row4 "start-up to the first frame, window (ms)" "$1" "$2" "$(printf '%.2fx' "$3")" "<= 1.6x a bare SDL2 window"
+set -- $(paired "$(game_start)" "$build/zumlo_floor_window")
+row4 "start-up to the first frame, window (ms)" "$1" "$2" "$(printf '%.2fx' "$3")" "<= 1.3x a bare SDL2 window"
 
 # Frames while a shape is dragged round the board without a pause, and a cached-texture frame redrawn as often.
 font=$(fc-match -f '%{file}' 'DejaVu Sans:bold')

@@ -80,12 +80,23 @@
   const refuseOption = (names, why) => notice('This link\'s options cannot be used', why,
     { text: names.length === 1 ? 'Play without it' : 'Play without them', href: without(names) });
 
+  // Whether the browser keeps the saved files when it is short of space: asked once the player has made a move
+  // (Module.zumloPersist, from the game), since a browser may ask the player, or judge by how much the page is used.
+  // persisted: true or false as the browser last said, null before it has; asked: the game asked for it.
+  const storage = { persisted: null, asked: false };
+  const canPersist = !!(navigator.storage && navigator.storage.persist && navigator.storage.persisted);
+  if (canPersist) navigator.storage.persisted().then((v) => { if (storage.persisted === null) storage.persisted = v; }, () => {});
+
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
   window.zumlo = {
     ready: ready,
-    // The same JSON as --dump-state.
-    state() { return JSON.parse(Module.ccall('zumlo_state', 'string', [], [])); },
+    // The same JSON as --dump-state, with what the browser says of the saved files' storage.
+    state() {
+      const s = JSON.parse(Module.ccall('zumlo_state', 'string', [], []));
+      if (s) s.storage = Object.assign({}, storage);
+      return s;
+    },
     // Plays lines of a play script; resolves when they have run, rejects with what is wrong with them.
     script(text) {
       return ready.then(() => {
@@ -157,6 +168,12 @@
     },
   };
 
+  Module.zumloPersist = () => {
+    if (storage.asked || !canPersist) return;
+    storage.asked = true;
+    navigator.storage.persist().then((v) => { storage.persisted = v; }, () => { storage.persisted = false; });
+  };
+
   measureSafeArea();
   if (refused) {
     // Nothing of the game runs: its code waits for a link that it can follow.
@@ -223,12 +240,71 @@
     }
   };
 
-  // The offline copy is made once the game shows its first picture: installing it downloads every file again,
-  // which would otherwise compete with the start-up for the network and the processor.
+  // A new build's worker waits until the player agrees to it: "A new version is ready", and its button reloads
+  // once the game is at rest (on the menu, or a move settled with nothing carried) and saved.
+  let update = null;
+  const atRest = () => {
+    let s = null;
+    try { s = window.zumlo.state(); } catch (e) { return true; }
+    return !s || s.screens.includes('MainMenu') || (s.canTakeInput && !s.preview);
+  };
+  const takeUpdate = (worker) => {
+    let reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!reloading) location.reload();
+      reloading = true;
+    });
+    const whenAtRest = () => {
+      if (!atRest()) return setTimeout(whenAtRest, 100);
+      window.zumlo.saved().then(() => worker.postMessage({ type: 'take-over' }));
+    };
+    whenAtRest();
+  };
+  const offerUpdate = (worker) => {
+    // The first worker has nothing to replace; a card already up stays.
+    if (!navigator.serviceWorker.controller || update) return;
+    update = document.body.appendChild(document.createElement('div'));
+    update.id = 'update';
+    update.appendChild(document.createElement('p')).textContent = 'A new version is ready';
+    const button = update.appendChild(document.createElement('button'));
+    button.textContent = 'Reload';
+    const press = (e) => {
+      e.preventDefault();
+      if (button.disabled) return;
+      button.disabled = true;
+      takeUpdate(worker);
+    };
+    // As the other cards' buttons: the page cancels touches, so no click follows them.
+    button.addEventListener('touchend', press);
+    button.addEventListener('click', press);
+  };
+  const updateNotes = document.createElement('style');
+  updateNotes.textContent = `
+    #update { position: fixed; left: 50%; bottom: calc(env(safe-area-inset-bottom, 0px) + 16px); z-index: 3;
+      transform: translateX(-50%); display: flex; align-items: center; gap: 14px; padding: 10px 10px 10px 20px;
+      border-radius: 999px; background: #FBFAF7; color: #1F2430; box-shadow: 0 4px 0 #00000040;
+      font: bold 16px "DejaVu Sans", Verdana, sans-serif; white-space: nowrap; }
+    #update p { margin: 0; }
+    #update button { border: 0; border-radius: 999px; padding: 10px 22px; background: #FFC233; color: #1F2430;
+      font: bold 16px "DejaVu Sans", Verdana, sans-serif; box-shadow: 0 3px 0 #00000040; touch-action: manipulation; }
+    #update button:active { background: #E6A414; }`;
+  document.head.appendChild(updateNotes);
+
+  // The offline copy is made once the game shows its first picture, from the files the page has just loaded
+  // (web/sw.js), so that nothing competes with the start-up. Every start asks whether a new build is out.
   const offlineCopy = () => {
     if (!('serviceWorker' in navigator) || !(location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
                                             location.hostname === 'localhost')) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e));
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const watch = (worker) => {
+        if (!worker) return;
+        if (worker.state === 'installed') return offerUpdate(worker);
+        worker.addEventListener('statechange', () => { if (worker.state === 'installed') offerUpdate(worker); });
+      };
+      watch(reg.waiting || reg.installing);
+      reg.addEventListener('updatefound', () => watch(reg.installing));
+      return reg.update();
+    }).catch((e) => console.warn('No offline copy:', e));
   };
   Module.zumloShown = () => {
     if (document.readyState === 'complete') offlineCopy();

@@ -31,7 +31,12 @@ done
 cmake --preset web -DZUMLO_WEB_FONTS="$fonts" >/dev/null
 cmake --build --preset web -j "$JOBS"
 
-python3 scripts/web/make-icons.py "$SITE"
+# The icons come from the one SVG through the renderer the desktop's come from, built for this machine.
+render_icon="$ROOT/build/web-cmake/render_icon"
+if [ ! -x "$render_icon" ] || [ packaging/render_icon.cpp -nt "$render_icon" ]; then
+  c++ -O1 packaging/render_icon.cpp $(pkg-config --cflags --libs sdl2 SDL2_image) -o "$render_icon"
+fi
+SDL_VIDEODRIVER=dummy python3 scripts/web/make-icons.py "$render_icon" resources/icons/zumlo.svg "$SITE"
 # The page with its own scripts inside it (those marked data-inline): no requests of their own, and nothing to
 # wait for before zumlo.js may run.
 python3 - web "$SITE/index.html" <<'EOF'
@@ -47,8 +52,6 @@ out.write_text(page)
 EOF
 cp web/manifest.webmanifest "$SITE/"
 rm -f "$SITE/zumlo-page.js"
-# A new build gets a new offline cache, named after what it serves.
-build_id="$(cat "$SITE/zumlo.js" "$SITE/zumlo.wasm" "$SITE/zumlo.data" "$SITE/index.html" |
-  sha256sum | cut -c1-12)"
-sed "s/@BUILD@/$build_id/" web/sw.js >"$SITE/sw.js"
+# The worker keeps each file under its content's hash: a new build downloads only what changed.
+build_id="$(python3 scripts/web/make-sw.py web/sw.js "$SITE")"
 echo "Built $SITE (build $build_id)"

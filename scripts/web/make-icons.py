@@ -1,74 +1,47 @@
 #!/usr/bin/env python3
-"""Draws the game's home-screen icons: a board of rounded number tiles on the menu's night blue.
+"""Draws the web app's icons from the game's one icon, resources/icons/zumlo.svg, with the renderer the desktop
+icons come from (packaging/render_icon.cpp): the icon as it is, and a maskable one whose design sits inside the
+middle 80 % circle that every launcher's mask keeps, on the icon's own night blue to the edges.
 
-Usage: make-icons.py OUTDIR  (writes icon-192.png and icon-512.png)
+Usage: make-icons.py RENDER_ICON ICON.svg OUTDIR
 """
 import os
-import struct
+import re
+import subprocess
 import sys
-import zlib
+import tempfile
 
-BACKGROUND = (0x1B, 0x1F, 0x2E)
-EMPTY = (0x2A, 0x30, 0x45)
-# A row that adds up to 10 lit up, as the game shows a clear: the middle row in warm colours.
-TILES = [
-    [EMPTY, (0x4F, 0xC3, 0xF7), EMPTY],
-    [(0xFF, 0xB7, 0x4D), (0xFF, 0x8A, 0x65), (0xF0, 0x62, 0x92)],
-    [(0x81, 0xC7, 0x84), EMPTY, (0xBA, 0x68, 0xC8)],
-]
-PIPS = [[0, 2, 0], [3, 4, 3], [1, 0, 5]]  # dots on a tile, as on a die
+BACKGROUND = "#1B1F2E"
+# The design's rounded tiles reach 259 units from the middle of the 512 box; the safe circle's radius is 204.8.
+MASKABLE_SCALE = 0.75
 
 
-def inside_rounded(x, y, x0, y0, size, radius):
-    cx = min(max(x, x0 + radius), x0 + size - radius)
-    cy = min(max(y, y0 + radius), y0 + size - radius)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+def maskable(svg):
+    m = re.search(r"<svg\b[^>]*>(.*)</svg>", svg, re.S)
+    if not m or 'viewBox="0 0 512 512"' not in svg:
+        sys.exit("make-icons.py: the icon is not a 512 x 512 SVG")
+    shift = 256 * (1 - MASKABLE_SCALE)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">\n'
+            f'<rect width="512" height="512" fill="{BACKGROUND}"/>\n'
+            f'<g transform="translate({shift:g} {shift:g}) scale({MASKABLE_SCALE:g})">{m.group(1)}</g>\n</svg>\n')
 
 
-def pip_centres(n):
-    layout = {1: [(0.5, 0.5)], 2: [(0.3, 0.3), (0.7, 0.7)], 3: [(0.28, 0.28), (0.5, 0.5), (0.72, 0.72)],
-              4: [(0.3, 0.3), (0.7, 0.3), (0.3, 0.7), (0.7, 0.7)],
-              5: [(0.28, 0.28), (0.72, 0.28), (0.5, 0.5), (0.28, 0.72), (0.72, 0.72)]}
-    return layout.get(n, [])
-
-
-def draw(size):
-    rows = []
-    margin = size * 0.12
-    gap = size * 0.035
-    tile = (size - 2 * margin - 2 * gap) / 3
-    for py in range(size):
-        row = bytearray([0])
-        for px in range(size):
-            x, y = px + 0.5, py + 0.5
-            colour = BACKGROUND
-            for r in range(3):
-                for c in range(3):
-                    x0 = margin + c * (tile + gap)
-                    y0 = margin + r * (tile + gap)
-                    if inside_rounded(x, y, x0, y0, tile, tile * 0.18):
-                        colour = TILES[r][c]
-                        for fx, fy in pip_centres(PIPS[r][c]):
-                            if (x - (x0 + fx * tile)) ** 2 + (y - (y0 + fy * tile)) ** 2 <= (tile * 0.09) ** 2:
-                                colour = (0xFA, 0xFA, 0xFA)
-            row += bytes(colour)
-        rows.append(bytes(row))
-    raw = zlib.compress(b"".join(rows), 9)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", raw) + chunk(b"IEND", b""))
+def render(tool, svg, size, out):
+    subprocess.run([tool, svg, str(size), out], check=True)
 
 
 def main():
-    out = sys.argv[1]
+    tool, icon, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
     for size in (192, 512):
-        with open(os.path.join(out, f"icon-{size}.png"), "wb") as f:
-            f.write(draw(size))
+        render(tool, icon, size, os.path.join(out, f"icon-{size}.png"))
+    with open(icon, encoding="utf-8") as f:
+        text = maskable(f.read())
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "maskable.svg")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        render(tool, path, 512, os.path.join(out, "icon-maskable-512.png"))
 
 
 if __name__ == "__main__":

@@ -130,9 +130,9 @@ TEST_F(CountryLookup, OversizedReplyCountsAsGB) {
 }
 
 TEST_F(CountryLookup, OutsideAddressesAreRefusedInLocalOnlyRuns) {
-    Lookup("https://ip-api.com/json");
+    Lookup("https://www.zumlogames.com/zumlo/country/json");
     EXPECT_EQ(gdpr->CurrentCountry, "GB");
-    EXPECT_EQ(CountLog("json: Error: outside network switched off; not fetching ip-api.com"), 1);
+    EXPECT_EQ(CountLog("json: Error: outside network switched off; not fetching www.zumlogames.com"), 1);
 }
 
 TEST_F(CountryLookup, DestroyedScreenReleasesTheLookup) {

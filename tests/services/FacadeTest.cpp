@@ -224,6 +224,15 @@ TEST(SettingsAsset, ShippedAssetLoadsCleanly) {
     EXPECT_EQ(s->CountryLookupURL.rfind("https://", 0), 0u);
 }
 
+// The lookup is the studio's own endpoint, over https beside the other studio addresses: a third party's free
+// tier answers only plain http, which an installed web app may not fetch, and every player would count as "GB".
+TEST(SettingsAsset, CountryLookupIsTheStudiosOwnEndpoint) {
+    const std::string studio = "https://www.zumlogames.com/zumlo/country/json";
+    Log::Clear();
+    EXPECT_EQ(TobrekSettings::Load(ZUMLO_RESOURCES_DIR)->CountryLookupURL, studio);
+    EXPECT_EQ(TobrekSettings{}.CountryLookupURL, studio);
+}
+
 TEST(SettingsAsset, DamagedAdNetworkFileGivesItsDefaults) {
     Log::Clear();
     const auto s = ads::NetworkSettings::Parse(R"({"rewarded":{"fill":2,"length":"long"},"banner":[]})", "x");

@@ -3,6 +3,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const os = require('os');
+const { execFileSync } = require('child_process');
 const { launch, serve, decodePng, coloursIn } = require('./lib');
 
 const site = path.resolve(process.argv[2] || '../../build/web');
@@ -384,6 +386,102 @@ async function clearedStorage(browser, server) {
   }
 }
 
+// ---- The offline copy: one download on a first visit, only what changed for a new build, and the player told.
+
+const offlineFiles = ['index.html', 'zumlo.js', 'zumlo.wasm', 'zumlo.data', 'manifest.webmanifest', 'icon-192.png',
+                      'icon-512.png', 'icon-maskable-512.png'];
+const countsOf = (log) => log.reduce((m, e) => m.set(e.path, (m.get(e.path) || 0) + 1), new Map());
+const workerKeeps = (page) => page.evaluate(() => caches.open('zumlo-files').then((c) => c.keys())
+  .then((keys) => keys.map((k) => new URL(k.url).pathname.replace(/^.*\//, ''))));
+
+// A copy of the site as the next build would be: its page changed, every other file as it was.
+function nextBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zumlo-next-'));
+  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const page = path.join(dir, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', '<!-- the next build -->\n</body>'));
+  execFileSync('python3', [path.join(__dirname, '../../scripts/web/make-sw.py'), path.join(__dirname, '../sw.js'), dir]);
+  return dir;
+}
+
+async function testOfflineCopy(browser) {
+  let server = await serve(site, 'GB');
+  // No routes here: a routed context has no HTTP cache, which the worker fills its copy from.
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(gameUrl(server, 5));
+  await page.evaluate(() => window.zumlo.ready);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => !!navigator.serviceWorker.controller, null, 'the first worker takes the page');
+  await page.waitForTimeout(300);
+  const kept = await workerKeeps(page);
+  const first = countsOf(await server.log(true));
+  const twice = [...first].filter(([, n]) => n > 1);
+  check(offlineFiles.every((f) => kept.includes(f)) && twice.length === 0 &&
+        ['index.html', 'zumlo.js', 'zumlo.wasm', 'zumlo.data', 'sw.js'].every((f) => first.get(f) === 1),
+        'a first visit downloads each file once and the worker keeps all of them (downloads ' +
+        JSON.stringify([...first]) + ', kept ' + JSON.stringify(kept) + ')');
+
+  // The next build on the same address: the page finds it at its next start, downloads only what changed, and
+  // offers it; taking it reloads into the new page.
+  const next = nextBuild();
+  const port = server.port;
+  await server.stop();
+  server = await serve(next, 'GB', port);
+  await page.reload();
+  await page.evaluate(() => window.zumlo.ready);
+  const offered = await page.waitForFunction(() => {
+    const card = document.getElementById('update');
+    return card && card.innerText.includes('A new version is ready');
+  }, null, { timeout: 15000, polling: 100 }).then(() => true, () => false);
+  const update = countsOf(await server.log(true));
+  check(offered && [...update.keys()].every((f) => f === 'sw.js' || f === 'index.html') && update.get('index.html') === 1,
+        'a new build is offered ("A new version is ready") and only its changed files are downloaded (' +
+        JSON.stringify([...update]) + ')');
+  await startGame(page, true);
+  await page.tap('#update button');
+  const reloaded = await page.waitForFunction(() => document.documentElement.outerHTML.includes('the next build'), null,
+                                              { timeout: 15000, polling: 100 }).then(() => true, () => false);
+  await page.evaluate(() => window.zumlo.ready);
+  const kept2 = await workerKeeps(page);
+  check(reloaded && kept2.length === offlineFiles.length && !(await page.$('#update')),
+        'the reload button brings the new build in, kept whole by its worker (' + JSON.stringify(kept2) + ')');
+  check(errors.length === 0, 'offline copy: no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await context.close();
+  await server.stop();
+  fs.rmSync(next, { recursive: true, force: true });
+}
+
+// The home-screen icons: each says its purpose, and the maskable one keeps its design inside the middle 80 %
+// circle that a launcher's mask leaves, with nothing but the background outside it.
+function testIcons() {
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const purposes = manifest.icons.map((i) => i.purpose);
+  check(purposes.every((p) => p === 'any' || p === 'maskable') && purposes.includes('any') && purposes.includes('maskable'),
+        'the manifest gives each icon one purpose (' + JSON.stringify(purposes) + ')');
+  for (const icon of manifest.icons.filter((i) => i.purpose === 'maskable')) {
+    const img = decodePng(fs.readFileSync(path.join(site, icon.src)));
+    const at = (x, y) => {
+      const i = (y * img.width + x) * img.channels;
+      return [img.pixels[i], img.pixels[i + 1], img.pixels[i + 2], img.channels === 4 ? img.pixels[i + 3] : 255];
+    };
+    const bg = at(0, 0);
+    let outside = 0, inside = 0;
+    const r = 0.4 * img.width, c = img.width / 2;
+    for (let y = 0; y < img.height; y += 2)
+      for (let x = 0; x < img.width; x += 2) {
+        const differs = at(x, y).some((v, k) => Math.abs(v - bg[k]) > 2);
+        if (Math.hypot(x + 0.5 - c, y + 0.5 - c) > r) outside += differs ? 1 : 0;
+        else inside += differs ? 1 : 0;
+      }
+    check(bg[3] === 255 && outside === 0 && inside > 1000,
+          icon.src + ': opaque, the design inside the safe circle (' + inside + ' pixels drawn inside, ' + outside +
+          ' outside)');
+  }
+}
+
 // One group of checks; a group that breaks off counts as failed and the others still run.
 async function group(name, fn) {
   try {
@@ -396,6 +494,8 @@ async function group(name, fn) {
 async function main() {
   const server = await serve(site, 'GB');
   const browser = await launch();
+  await group('icons', async () => testIcons());
+  await group('offline copy', () => testOfflineCopy(browser));
   await group('safe area', () => testSafeArea(browser, server));
   await group('link options', () => testLinkOptions(browser, server));
   await group('huge reply', () => testHugeReply(browser, server));
@@ -442,6 +542,7 @@ async function main() {
   check(vibrations.length > 0 && vibrations.every((ms) => ms > 0),
         'button taps vibrate through navigator.vibrate (' + JSON.stringify(vibrations) + ' ms)');
 
+  const storageAtStart = (await state(page)).storage;
   // A touch drag carries a tray shape onto the board.
   const cdp = await context.newCDPSession(page);
   let placed = false;
@@ -459,6 +560,12 @@ async function main() {
     }
   }
   if (!placed) check(false, 'a touch drag placed a shape');
+  // The first settled move asks the browser to keep the saved files; the dump says what it answered.
+  const kept = await page.waitForFunction(() => typeof window.zumlo.state().storage.persisted === 'boolean' &&
+                                                window.zumlo.state().storage.asked, null,
+                                          { timeout: 5000, polling: 50 }).then(() => true, () => false);
+  check(!storageAtStart.asked && kept, 'the first move asks for storage the browser keeps (before ' +
+        JSON.stringify(storageAtStart) + ', after ' + JSON.stringify((await state(page)).storage) + ')');
 
   // Moves from the QA hook until a line adds up to 10 and clears.
   const footprints = await page.evaluate(() => window.zumlo.footprints());

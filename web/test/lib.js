@@ -22,10 +22,10 @@ async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
-// Starts serve.js on a free port; resolves to { port, url, stop() }.
-function serve(dir, country) {
+// Starts serve.js on a free port (or on `port`); resolves to { port, url, log(clear), stop() }.
+function serve(dir, country, port) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), dir, '0', country || 'GB'],
+    const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), dir, String(port || 0), country || 'GB'],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
     child.on('error', reject);
     process.on('exit', () => child.kill());
@@ -33,7 +33,9 @@ function serve(dir, country) {
       const m = /listening (\d+)/.exec(chunk.toString());
       if (m) {
         const port = Number(m[1]);
-        resolve({ port, url: 'http://127.0.0.1:' + port + '/', stop: () => new Promise((done) => {
+        const url = 'http://127.0.0.1:' + port + '/';
+        const log = (clear) => fetch(url + '__log' + (clear ? '?clear=1' : '')).then((r) => r.json());
+        resolve({ port, url, log, stop: () => new Promise((done) => {
           child.on('exit', done);
           child.kill();
         }) });

@@ -1,9 +1,12 @@
 // Serves build/web on 127.0.0.1 and stands in for the country lookup at /json, so that no test reaches the
 // outside network. /big?bytes=N[&announce=1] is a reply of N bytes (with its Content-Length when announced),
 // written only as fast as the client takes it; /big-sent says how many bytes of the last one went out.
+// Every file it serves is logged with the gzip -9 size of its body as sent (this server does not compress):
+// /__log answers the log so far as JSON, /__log?clear=1 also empties it.
 // Usage: node serve.js DIR [PORT] [COUNTRY]; prints "listening PORT" once ready.
 'use strict';
 const http = require('http');
+const zlib = require('zlib');
 const fs = require('fs');
 const path = require('path');
 
@@ -17,6 +20,13 @@ const types = {
 };
 
 let bigSent = 0;
+const served = [];
+const gzipped = new Map();  // body -> its gzip -9 size, by file and modification time
+function gzipSize(file, stat, body) {
+  const key = file + ' ' + stat.mtimeMs + ' ' + stat.size;
+  if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(body, { level: 9 }).length);
+  return gzipped.get(key);
+}
 function big(url, res) {
   const total = Number(url.searchParams.get('bytes')) || 0;
   const headers = { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' };
@@ -46,6 +56,12 @@ const server = http.createServer((req, res) => {
     res.end(JSON.stringify({ sent: bigSent }));
     return;
   }
+  if (url.pathname === '/__log') {
+    res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+    res.end(JSON.stringify(served));
+    if (url.searchParams.get('clear') === '1') served.length = 0;
+    return;
+  }
   if (url.pathname === '/json') {
     res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
     res.end(JSON.stringify({ status: 'success', countryCode: country }));
@@ -64,6 +80,8 @@ const server = http.createServer((req, res) => {
       res.end('not found');
       return;
     }
+    served.push({ path: path.relative(root, file), query: url.search, bytes: body.length,
+                  gzip: gzipSize(file, fs.statSync(file), body) });
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                          'Cache-Control': 'no-cache' });
     res.end(body);

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
 #include "platform/core/Log.h"
 
 namespace zumlo::sdl {
@@ -44,9 +48,18 @@ size_t TextureBytes(int width, int height) { return static_cast<size_t>(width) *
 }  // namespace
 
 #ifndef __EMSCRIPTEN__  // the web build ships its fonts (platform/web/WebFonts.cpp)
+// The package depends on the DejaVu fonts, whose files Debian keeps here: found by their path, a window does not
+// pay fontconfig's start (a sixth of its start-up) for a font it knows. fontconfig finds them anywhere else.
+namespace {
+std::string KnownFont(const char* file, const char* pattern) {
+    const std::string known = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    return access(known.c_str(), R_OK) == 0 ? known : MatchFont(pattern);
+}
+}  // namespace
+
 std::string FontPath(bool bold) {
-    static const std::string boldPath = MatchFont("DejaVu Sans:bold");
-    static const std::string regularPath = MatchFont("DejaVu Sans");
+    static const std::string boldPath = KnownFont("DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
+    static const std::string regularPath = KnownFont("DejaVuSans.ttf", "DejaVu Sans");
     return bold ? boldPath : regularPath;
 }
 #endif

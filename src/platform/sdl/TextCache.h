@@ -19,7 +19,7 @@ struct FontDeleter {
 };
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
-// Font file paths found through fontconfig, once per process.
+// Font file paths, by their packaged place or else through fontconfig, once per process.
 std::string FontPath(bool bold);
 // The labels' font of one weight at a pixel size, hinted as labels are drawn (so measuring and drawing agree).
 // It stays at that size until the next call asks for another; nullptr when there is no font file or it does

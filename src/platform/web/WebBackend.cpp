@@ -80,6 +80,7 @@ void WebBackend::Present(const DrawList& frame, bool changed) {
             {
                 if (!Module.zumloFirstFrame) {
                     Module.zumloFirstFrame = performance.now();
+                    performance.mark('zumlo-first-picture');
                     // What the page puts off until the game is on the screen.
                     if (Module.zumloShown) setTimeout(Module.zumloShown, 0);
                 }

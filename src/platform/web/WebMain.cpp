@@ -20,6 +20,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebStorage.h"
+#include "presentation/GameStats.h"
 
 using namespace zumlo;
 
@@ -68,6 +69,20 @@ bool OpenCanvas() {
     return true;
 }
 
+// The page asks the browser to keep the saved files once the player has something in them to lose: after the
+// first move of this visit that has settled.
+int tilesAtStart = -1;
+void AskToKeepFilesAfterAMove() {
+    if (tilesAtStart < 0 || !game->InputAllowed()) return;
+    // The game's own count of tiles placed: it changes with each move (from 0 again in a new game).
+    const int placed = GameStats::ReadGame().tilesPlaced;
+    if (placed <= 0 || placed == tilesAtStart) return;
+    tilesAtStart = -1;
+    EM_ASM({
+        if (Module.zumloPersist) Module.zumloPersist();
+    });
+}
+
 void Frame() {
     if (!game) return;
     if (game->engine().quitRequested()) {
@@ -79,6 +94,7 @@ void Frame() {
     game->Step();
     if (first) Mark("zumlo-first-step-done");
     stepped = true;
+    AskToKeepFilesAfterAMove();
     web::SyncDataFolder(false);
 }
 
@@ -118,6 +134,7 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
     run.resourcesDir = "/resources";
     run.echoLog = true;
     game = std::make_unique<GameRunner>(run, std::move(front));
+    tilesAtStart = GameStats::ReadGame().tilesPlaced;
     Mark("zumlo-scene-built");
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
@@ -184,6 +201,7 @@ EMSCRIPTEN_KEEPALIVE const char* zumlo_script(const char* source) {
     page->SetScripted(true);
     const bool quit = RunScript(*game, commands);
     page->SetScripted(false);
+    AskToKeepFilesAfterAMove();
     web::SyncDataFolder(false);
     if (quit) emscripten_cancel_main_loop();
     result.clear();
