@@ -39,8 +39,8 @@ private:
 };
 
 // The front end for people: a resizable, high-DPI aware window with SDL's renderer, mouse and touch
-// input, sound through SDL's audio device and a mixer of ours. Draws only when the picture changed or the window needs it, and
-// sleeps while the game is idle.
+// input, sound through SDL's audio device and a mixer of ours. Draws only when the picture changed or the
+// window needs it, and sleeps while the game is idle.
 class SdlBackend : public Backend {
 public:
     // Nullptr with a message in `error` when SDL video, the window or the renderer cannot be had.
