@@ -31,7 +31,7 @@ function(zumlo_web_platform_sources var)
 endfunction()
 
 function(zumlo_web_executable)
-  add_executable(zumlo ${CMAKE_SOURCE_DIR}/src/platform/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/platform/web/WebBackend.cpp)
+  add_executable(zumlo ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/platform/web/WebBackend.cpp)
   target_link_libraries(zumlo PRIVATE zumlo_app zumlo_resources_installed)
   set(ZUMLO_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the page is served from")
   set_target_properties(zumlo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ZUMLO_WEB_SITE}")

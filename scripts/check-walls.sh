@@ -3,6 +3,7 @@
 # - the game folders (src/game, src/pieces, src/presentation, src/services, src/scene) include no SDL, no
 #   emscripten and no front end (platform/sdl, platform/headless, platform/web);
 # - the rules (src/model) include nothing but the standard library, each other and the engine's random source.
+# - the engine (src/platform) includes nothing above it;
 # - outside JSON is parsed only through the shared reader.
 set -e
 cd "$(dirname "$0")/.."
@@ -10,6 +11,11 @@ pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|emscripten[
 if found=$(grep -rnE "$pattern" src/game src/pieces src/presentation src/services src/scene); then
     echo "$found" >&2
     echo "check-walls: the game folders above include SDL, emscripten or a front end" >&2
+    exit 1
+fi
+if found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(app|game|pieces|presentation|services|scene|model)/' src/platform); then
+    echo "$found" >&2
+    echo "check-walls: the engine includes something above it" >&2
     exit 1
 fi
 # Outside JSON is parsed only through platform/core/Json, which refuses documents nested too deep to handle.
