@@ -71,7 +71,7 @@ set -- $(paired "$(game_start)" "$build/zumlo_floor_window")
 row4 "start-up to the first frame, window (ms)" "$1" "$2" "$(printf '%.2fx' "$3")" "<= 1.3x a bare SDL2 window"
 
 # Frames while a shape is dragged round the board without a pause, and a cached-texture frame redrawn as often.
-font=$(fc-match -f '%{file}' 'DejaVu Sans:bold')
+font=$(fc-match -f '%{file}' 'Quicksand:bold')
 python3 - "$work" "$window" > "$work/drag.txt" << 'PY'
 import math, sys
 work, seconds = sys.argv[1], int(sys.argv[2])

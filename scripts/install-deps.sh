@@ -6,7 +6,7 @@ PACKAGES="g++ cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libmbedtls-dev \
-  fontconfig fonts-dejavu-core xvfb xauth imagemagick xfonts-base \
+  fontconfig fonts-quicksand fonts-dejavu-core xvfb xauth imagemagick xfonts-base \
   x11-utils dpkg-dev file desktop-file-utils appstream lintian"
 missing=""
 for p in $PACKAGES; do

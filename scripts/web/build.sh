@@ -14,17 +14,42 @@ SITE="$ROOT/build/web"
 mkdir -p "$SITE" "$ROOT/build/web-cmake/fonts"
 
 # Debian's python3 (where python3-fonttools is), whatever python3 comes first on PATH.
-# Latin letters, punctuation and a few symbols: the fonts go from 1.4 MB to about 100 KB. Every name record
-# stays, the copyright and the licence among them (see packaging/copyright).
+# The game's typeface, Quicksand, cut to Latin letters, punctuation and a few symbols (about 40 KB a face). A cut
+# font is a modified version under the SIL Open Font License, which reserves the name "Quicksand": the cut faces
+# are renamed "Zumlo Rounded" and keep every other name record, the copyright and the licence among them (see
+# packaging/copyright). The folder is shipped whole, so a face the game no longer uses is taken out of it.
 fonts="$ROOT/build/web-cmake/fonts"
-for style in "DejaVu Sans:DejaVuSans" "DejaVu Sans:bold:DejaVuSans-Bold"; do
-  pattern="${style%:*}"
-  name="${style##*:}"
+for old in "$fonts"/*.ttf; do
+  case "$(basename "$old")" in ZumloRounded-Bold.ttf | ZumloRounded-Medium.ttf) ;; *) rm -f "$old" ;; esac
+done
+for style in "Quicksand:medium:ZumloRounded-Medium:Medium" "Quicksand:bold:ZumloRounded-Bold:Bold"; do
+  weight="${style##*:}"
+  rest="${style%:*}"
+  name="${rest##*:}"
+  pattern="${rest%:*}"
   src="$(fc-match -f '%{file}' "$pattern")"
-  if [ ! -f "$fonts/$name.ttf" ] || [ "$src" -nt "$fonts/$name.ttf" ]; then
+  if [ ! -f "$fonts/$name.ttf" ] || [ "$src" -nt "$fonts/$name.ttf" ] || [ "$0" -nt "$fonts/$name.ttf" ]; then
     /usr/bin/python3 -m fontTools.subset "$src" --output-file="$fonts/$name.ttf" \
       --unicodes="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2713,U+2715" \
       --layout-features='*' --no-hinting --desubroutinize --name-IDs='*'
+    /usr/bin/python3 - "$fonts/$name.ttf" "$weight" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+path, weight = sys.argv[1], sys.argv[2]
+font = TTFont(path)
+names = font["name"]
+family, full, ps = "Zumlo Rounded", "Zumlo Rounded " + weight, "ZumloRounded-" + weight
+for record in list(names.names):
+    if record.nameID in (1, 16):
+        names.setName(family, record.nameID, record.platformID, record.platEncID, record.langID)
+    elif record.nameID in (2, 17):
+        names.setName(weight, record.nameID, record.platformID, record.platEncID, record.langID)
+    elif record.nameID in (3, 4):
+        names.setName(full, record.nameID, record.platformID, record.platEncID, record.langID)
+    elif record.nameID == 6:
+        names.setName(ps, record.nameID, record.platformID, record.platEncID, record.langID)
+font.save(path)
+PY
   fi
 done
 

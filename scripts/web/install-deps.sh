@@ -4,7 +4,7 @@
 # which brings no browser of its own). Safe to run again: it only installs what is missing.
 set -e
 cd "$(dirname "$0")/../.."
-PACKAGES="emscripten node-acorn python3-fonttools chromium fonts-dejavu-core fontconfig nodejs \
+PACKAGES="emscripten node-acorn python3-fonttools chromium fonts-quicksand fonts-dejavu-core fontconfig nodejs \
   libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev libmbedtls-dev \
   nlohmann-json3-dev dpkg-dev cmake ninja-build"
 missing=""

@@ -48,18 +48,20 @@ size_t TextureBytes(int width, int height) { return static_cast<size_t>(width) *
 }  // namespace
 
 #ifndef __EMSCRIPTEN__  // the web build ships its fonts (platform/web/WebFonts.cpp)
-// The package depends on the DejaVu fonts, whose files Debian keeps here: found by their path, a window does not
-// pay fontconfig's start (a sixth of its start-up) for a font it knows. fontconfig finds them anywhere else.
+// The game's typeface is Quicksand, a rounded sans that suits a friendly number game: its bold for headings,
+// numbers and buttons, its medium (sturdier than the regular at small sizes) for the rest. The package depends on
+// fonts-quicksand, whose files Debian keeps here: found by their path, a window does not pay fontconfig's start
+// (a sixth of its start-up) for a font it knows. fontconfig finds them, or the nearest face it has, elsewhere.
 namespace {
 std::string KnownFont(const char* file, const char* pattern) {
-    const std::string known = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    const std::string known = std::string("/usr/share/fonts/truetype/quicksand/") + file;
     return access(known.c_str(), R_OK) == 0 ? known : MatchFont(pattern);
 }
 }  // namespace
 
 std::string FontPath(bool bold) {
-    static const std::string boldPath = KnownFont("DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
-    static const std::string regularPath = KnownFont("DejaVuSans.ttf", "DejaVu Sans");
+    static const std::string boldPath = KnownFont("Quicksand-Bold.ttf", "Quicksand:bold");
+    static const std::string regularPath = KnownFont("Quicksand-Medium.ttf", "Quicksand:medium");
     return bold ? boldPath : regularPath;
 }
 #endif
