@@ -119,6 +119,13 @@ DrawList Capture(const std::string& name, int w, int h) {
         net.CloseOpenAd();
         EXPECT_TRUE(r.WaitUntil([&] { return !net.openAd().open; }, 2));
         r.Wait(0.3f);
+    } else if (name == "card") {
+        // A game ended below the best, no video to offer: its result card.
+        StartPosition(r);
+        PrefKeys::SetBestScore(4000);
+        GameManager::_instance->GameOver();
+        EXPECT_TRUE(r.WaitUntil([&] { return r.FindButton("Replay") != nullptr; }, 3));
+        r.Wait(1.0f);
     } else if (name == "ratebox") {
         // Yes pressed and slid off, which keeps the box up.
         r.Wait(1.5f);
@@ -230,7 +237,7 @@ const std::vector<Entry>& Table() {
         std::vector<Entry> t = {{"menu", 360, 640, 1},     {"play", 360, 640, 1},    {"clear", 360, 640, 1},
                                 {"clearten", 360, 640, 1}, {"pause", 360, 640, 1},   {"settings", 360, 640, 1},
                                 {"tall", 1080, 2400, 4},   {"desktop", 1280, 720, 2},  {"offeraftervideo", 360, 640, 1},
-                                {"ratebox", 360, 640, 1}};
+                                {"ratebox", 360, 640, 1},  {"card", 360, 640, 1}};
         for (int theme = 0; theme < 15; ++theme) t.push_back({"theme" + std::to_string(theme), 360, 640, 2});
         return t;
     }();
