@@ -22,7 +22,7 @@ void BuildStatistics(SceneContext& ctx) {
     panel->AddComponent<ScreenCover>();
     AddCover(s, panel, "StatisticsShade", Color::From(v.Colour(kSection, "shadeColour", {0, 0, 0, 150})), kDepth);
     GameObject* cardObj = AddObject(s, panel, "Card", {0, 20, -1});
-    const float w = v.Float(kSection, "cardWidth", 440, 200, 540), h = v.Float(kSection, "cardHeight", 790, 300, 900);
+    const float w = v.Float(kSection, "cardWidth", 440, 200, 540), h = v.Float(kSection, "cardHeight", 720, 300, 900);
     stats->_card =
         AddSprite(cardObj, "panel", w, h, Color::From(v.Colour(kSection, "cardColour", {52, 56, 68, 255})), kDepth + 1);
     AddLabel(AddObject(s, cardObj, "Title", {0, h / 2 - 56, 0}), "Statistics", 44, Color{1, 1, 1, 1}, kDepth + 2);
