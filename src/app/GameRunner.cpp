@@ -18,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
+#include "presentation/DailyGame.h"
+#include "presentation/MainMenu_Handler.h"
 #include "scene/SceneBuilder.h"
 #include "services/TobrekSettings.h"
 
@@ -31,6 +33,7 @@ RunnerOptions PlayerRun(const Options& options, std::string dataDir) {
     run.width = options.width;
     run.height = options.height;
     run.countryLookupUrl = options.countryLookup;
+    run.date = options.date;
     return run;
 }
 
@@ -75,6 +78,9 @@ GameRunner::GameRunner(RunnerOptions options, std::unique_ptr<Backend> frontEnd)
         if (!PrepareDataFolder(setup, &error)) Log::Warn("Runner: " + error);
     }
     deviceOpen_ = true;
+    // Each run starts on the normal game, with the date it was given.
+    DailyGame::PlayNormal();
+    DailyGame::SetDate(options.date);
     if (options.tutorialDone && !options.prefs.count(PrefKeys::Tutorial.name)) PrefKeys::SetTutorial(1);
     if (options.consentAnswered && !options.prefs.count(PrefKeys::GDPR_Consent.name))
         PrefKeys::SetGDPRConsent(PrefKeys::ConsentAccepted);
@@ -120,6 +126,11 @@ GameRunner::~GameRunner() {
 
 void GameRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->Step();
+}
+
+void GameRunner::SetDate(int day) {
+    DailyGame::SetDate(day);
+    if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->ShowDaily();
 }
 
 void GameRunner::Wait(float seconds) {

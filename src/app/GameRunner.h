@@ -41,6 +41,7 @@ struct RunnerOptions {
     std::string countryLookupUrl = "http://127.0.0.1:9/json";
     std::string resourcesDir;  // "" = the source tree's resources/
     bool echoLog = false;
+    std::optional<int> date;  // the daily game's today (days since 1970-01-01); none: the clock's UTC day
 };
 
 struct Options;
@@ -69,6 +70,9 @@ public:
 
     void Step(int frames = 1);
     void Wait(float seconds);
+    // The daily game's today from now on (days since 1970-01-01), as the clock would bring it: a menu that is
+    // up shows the day's daily at once.
+    void SetDate(int day);
     // Steps until `condition` holds; false when `timeout` seconds of game time pass first.
     bool WaitUntil(const std::function<bool()>& condition, float timeout = 5);
 

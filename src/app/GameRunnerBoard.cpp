@@ -27,8 +27,10 @@
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "presentation/DailyGame.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/GameStats.h"
+#include "presentation/MainMenu_Handler.h"
 
 namespace zumlo {
 
@@ -153,7 +155,8 @@ nlohmann::json GameRunner::DumpState() const {
     const GameStats::Totals stats = GameStats::Read();
     state["stats"] = {{"gamesPlayed", stats.gamesPlayed},     {"bestScore", stats.bestScore},
                       {"averageLast20", stats.averageRecent}, {"linesCleared", stats.linesCleared},
-                      {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced}};
+                      {"longestChain", stats.longestChain},   {"tilesPlaced", stats.tilesPlaced},
+                      {"dailyStreak", stats.dailyStreak},     {"longestStreak", stats.longestStreak}};
     const GameStats::GameCounters game = GameStats::ReadGame();
     state["stats"]["game"] = {
         {"linesCleared", game.linesCleared}, {"tilesPlaced", game.tilesPlaced}, {"longestChain", game.longestChain}};
@@ -216,6 +219,28 @@ nlohmann::json GameRunner::DumpState() const {
 
     const std::string save = dataDir_ + "/" + model::kSaveFolder + "/" + model::kSaveFile;
     state["saveFile"] = Files::Exists(save);
+
+    // The daily game: today as the game takes it, the daily in play or in progress, today's finished score.
+    const model::Day today = DailyGame::Today();
+    const GameStats::Daily daily = GameStats::ReadDaily();
+    const std::optional<int> todayScore = GameStats::DailyScore(today);
+    json lastDays = json::array();
+    for (bool played : GameStats::LastDays(today)) lastDays.push_back(played);
+    state["daily"] = {{"today", model::FormatDate(today)},
+                      {"playing", DailyGame::active() && GameManager::_instance && !GameManager::_instance->isGameOver},
+                      {"day", DailyGame::active() ? json(model::FormatDate(DailyGame::day())) : json(nullptr)},
+                      {"draws", DailyGame::draws()},
+                      {"inProgress", DailyGame::InProgress()},
+                      {"finishedToday", GameStats::DailyDone(today)},
+                      {"score", todayScore ? json(*todayScore) : json(nullptr)},
+                      {"best", daily.best},
+                      {"streak", model::StreakOn(daily.streak, today)},
+                      {"longestStreak", daily.streak.longest},
+                      {"lastSevenDays", lastDays}};
+    if (MainMenu_Handler* menu = MainMenu_Handler::_instance) {
+        auto text = [](const Label* l) { return l ? l->text : std::string(); };
+        state["daily"]["entry"] = {text(menu->_dailyLable), text(menu->_dailyNoteLable)};
+    }
     return state;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "model/Daily.h"
+
 namespace zumlo {
 
 namespace {
@@ -49,12 +51,13 @@ const char* UsageText() {
            "  --data-dir DIR       keep the saved game and the preferences in DIR\n"
            "  --seed N             seed the random source (reproducible deals)\n"
            "  --script FILE        play the commands of FILE (wait, press, move, release, tap, drag,\n"
-           "                       pref, screenshot, dump, quit; one per line, # starts a comment)\n"
+           "                       pref, date, screenshot, dump, quit; one per line, # starts a comment)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --dump-state FILE    write the game state as JSON when the run ends\n"
            "  --seconds S          length of a headless run without a script (default 2)\n"
            "  --size WxH           window or screen size in pixels (default 540x960)\n"
            "  --country-lookup URL ask this address for the player's country (QA and tests)\n"
+           "  --date YYYY-MM-DD    take this day as today for the daily game (QA and tests)\n"
            "  --verbose            show every log line on the console, not only warnings and errors\n"
            "  --version            show the version\n"
            "  --help               show this text\n";
@@ -102,6 +105,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!n) return fail("--seed takes a whole number, not '" + v + "'");
             o.seed = *n;
             o.seedGiven = true;
+        } else if (a == "--date") {
+            if (!value(v)) return fail("--date needs a date YYYY-MM-DD");
+            o.date = model::ParseDate(v);
+            if (!o.date) return fail("--date takes a day YYYY-MM-DD from 1970-01-01 to 9999-12-31, not '" + v + "'");
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number");
             const auto s = ParseNumber<double>(v, 0, 86400);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct Options {
     int width = 540, height = 960;
     std::string countryLookup;  // "" = the settings asset's address
     bool version = false;
-    bool verbose = false;  // every log line on the console, not only warnings and errors
+    bool verbose = false;
+    std::optional<int> date;  // the day the daily game takes as today (days since 1970-01-01); none: the clock  //
+                              // every log line on the console, not only warnings and errors
 };
 
 // Reads the command line. On a bad option: false, and `error` says which and why.

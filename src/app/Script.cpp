@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/GameRunner.h"
+#include "model/Daily.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -127,6 +128,11 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             if (words.size() != 3 || !ToInt(words[2], INT_MIN, INT_MAX, c.value))
                 return fail("pref takes a key and an integer");
             c.text = words[1];
+        } else if (w == "date") {
+            c.kind = ScriptCommand::Kind::Date;
+            const auto day = words.size() == 2 ? model::ParseDate(words[1]) : std::nullopt;
+            if (!day) return fail("date takes a day YYYY-MM-DD from 1970-01-01 to 9999-12-31");
+            c.value = *day;
         } else if (w == "screenshot" || w == "dump") {
             c.kind = w == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
             c.text = Rest(code, w);
@@ -172,6 +178,7 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, i
                     failed(c, "tray slot " + std::to_string(c.slot) + " is empty");
                 break;
             case ScriptCommand::Kind::Pref: PlayerPrefs::SetInt(c.text, c.value); break;
+            case ScriptCommand::Kind::Date: runner.SetDate(c.value); break;
             case ScriptCommand::Kind::Screenshot:
                 if (!runner.Screenshot(c.text)) failed(c, "could not write the picture " + c.text);
                 break;

@@ -12,10 +12,11 @@ class GameRunner;
 //   tap <button name or label text>
 //   drag <slot> <row> <col> [nowait]                         pref <key> <integer>
 //   carry <slot> <row> <col>  (holds the shape there; a later bare release drops it)
+//   date <YYYY-MM-DD>         (the daily game's today from here on)
 //   screenshot <file.png>
 //   dump <file.json>          quit                           # a comment; blank lines are skipped
 struct ScriptCommand {
-    enum class Kind { Wait, Press, Move, Release, Tap, Drag, Carry, Pref, Screenshot, Dump, Quit };
+    enum class Kind { Wait, Press, Move, Release, Tap, Drag, Carry, Pref, Date, Screenshot, Dump, Quit };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;  // press, move, release; wait: x = seconds
     int slot = 0, row = 0, col = 0, value = 0;

@@ -13,6 +13,7 @@
 #include "platform/ui/Camera.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/DailyGame.h"
 #include "presentation/GameStats.h"
 #include "presentation/Load_Manager.h"
 #include "presentation/MainMenu_Handler.h"
@@ -26,6 +27,9 @@ namespace {
 void AllowInput() {
     if (InputManager::instance) InputManager::instance->canTakeInput = true;
 }
+
+// The level name of the progression events.
+const char* LevelName() { return DailyGame::active() ? "Daily" : "Infinite"; }
 }  // namespace
 
 void GameManager::Start() {
@@ -60,7 +64,9 @@ void GameManager::StartGame() {
     SumManager* sums = SumManager::_instance;
     HUD_Manager* hud = HUD_Manager::_instance;
     isGameOver = false;
-    if (PrefKeys::GetTutorial() == 0) {
+    if (DailyGame::active()) {
+        StartDaily();
+    } else if (PrefKeys::GetTutorial() == 0) {
         // Stored before the lesson runs: leaving half-way does not bring it back.
         PrefKeys::SetTutorial(1);
         if (grid) grid->ResetGrid();
@@ -81,10 +87,31 @@ void GameManager::StartGame() {
         if (hud) hud->Reset();
         if (TileManager::_instance) TileManager::_instance->Reset();
     }
-    Custom_IDN::LevelStart(ProgressionState::Start, "Infinite");
+    Custom_IDN::LevelStart(ProgressionState::Start, LevelName());
     // A resumed board may already have been decided by its load's check, or be clearing a line; the end of
     // that check gives input back.
     if (!isGameOver && !(grid && grid->IsResolving())) AllowInput();
+}
+
+void GameManager::StartDaily() {
+    GameStats* stats = GameStats::_instance;
+    GridManager* grid = GridManager::_instance;
+    TileManager* tiles = TileManager::_instance;
+    if (SaveManager::isFileExist(model::kSaveFolder, model::kDailySaveFile) && DailyGame::Resume()) {
+        if (tiles) tiles->DeleteAllShapes();
+        if (grid) grid->ResetGrid();
+        if (stats) stats->ResumeGame();
+        if (Load_Manager::_instance && Load_Manager::_instance->LoadGame()) return;
+        // The damaged board has been replaced by a deal that went on from the saved draws: the day's own
+        // first deal instead.
+        if (tiles) tiles->DeleteAllShapes();
+    }
+    DailyGame::Begin(DailyGame::PendingDay());
+    if (stats) stats->StartOfGame();
+    if (grid) grid->ResetGrid();
+    if (SumManager::_instance) SumManager::_instance->Reset();
+    if (HUD_Manager::_instance) HUD_Manager::_instance->Reset();
+    if (tiles) tiles->Reset();
 }
 
 void GameManager::GameOver() {
@@ -93,9 +120,18 @@ void GameManager::GameOver() {
         input->canTakeInput = false;
         input->ReturnSelectedShape();
     }
-    const int best = PrefKeys::GetBestScore();
-    const bool beaten = best < score;
-    if (beaten) PrefKeys::SetBestScore(score);
+    // A daily has its own best, kept with its day's score by the statistics.
+    const bool daily = DailyGame::active();
+    const int best = daily ? DailyGame::Best() : PrefKeys::GetBestScore();
+    bool beaten = best < score;
+    if (daily) {
+        // Counted for the day it was started on, whatever the date is now; only a day's first finished daily
+        // counts, its best included.
+        beaten = GameStats::DailyFinished(DailyGame::day(), score) && beaten;
+        DailyGame::ForgetDeal();
+    } else if (beaten) {
+        PrefKeys::SetBestScore(score);
+    }
     if (MainMenu_Handler::_instance) MainMenu_Handler::_instance->isBestScore = beaten;
     if (GameStats::_instance) GameStats::_instance->GameDecided(score);
     Invoke("GameOverDelay", 0.25f);
@@ -108,7 +144,7 @@ void GameManager::GameOverDelay() {
     if (ShakeEffect::instance) ShakeEffect::instance->StartShake();
 }
 
-void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, "Infinite"); }
+void GameManager::DealyGameOver() { Custom_IDN::LevelClear(ProgressionState::Complete, LevelName()); }
 
 void GameManager::ContinueBtn_Click() {
     if (Custom_IDN::isRewardedVideoAvailable()) Custom_IDN::ShowRewardedVideoAd(RewardedVideoAdPurpose::CountinueGame);

@@ -29,6 +29,8 @@ public:
 
     void InitializeGame();
     void StartGame();
+    // StartGame's daily branch: the daily in progress, or a fresh one of the chosen day from its first deal.
+    void StartDaily();
     void GameOver();
     void GameOverDelay();
     void DealyGameOver();

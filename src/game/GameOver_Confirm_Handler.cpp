@@ -6,6 +6,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/DailyGame.h"
 #include "presentation/GameOver_Handler.h"
 #include "presentation/MainMenu_Handler.h"
 #include "services/Custom_IDN.h"
@@ -21,7 +22,8 @@ void GameOver_Confirm_Handler::Update() {
 void GameOver_Confirm_Handler::EnableScreen(bool _enable) {
     if (!_enable) return;
     endScheduled_ = false;  // a new end of a game
-    if (!Custom_IDN::isRewardedVideoAvailable()) {
+    // A daily is the same game for everyone: it ends as if no video were ready.
+    if (!Custom_IDN::isRewardedVideoAvailable() || DailyGame::active()) {
         GotoGameOver(true);
         return;
     }

@@ -276,7 +276,7 @@ void GridManager::Check_for_GameOver() {
         if (sum > model::kLineTarget) ++overfull;
     }
     if (noneFits || overfull == 2 * _gridLength) {
-        SaveManager::DeleteFile(model::kSaveFolder, model::kSaveFile);
+        SaveManager::DeleteFile(model::kSaveFolder, SaveManager::GameFile());
         if (GameManager::_instance) GameManager::_instance->GameOver();
     } else {
         SaveManager::SaveFile();

@@ -12,6 +12,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/DailyGame.h"
 #include "presentation/Pause_Handler.h"
 #include "services/Custom_IDN.h"
 
@@ -68,8 +69,8 @@ void HUD_Manager::Reset() {
 }
 
 void HUD_Manager::UpdateBestScoreLabel() {
-    int best = 0;
-    best = PrefKeys::GetBestScore();
+    // A daily is measured against the daily's own best.
+    const int best = DailyGame::active() ? DailyGame::Best() : PrefKeys::GetBestScore();
     if (_bestScoreLable) _bestScoreLable->text = std::to_string(best);
 }
 

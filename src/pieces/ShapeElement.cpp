@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/DailyGame.h"
 
 namespace zumlo {
 
@@ -30,7 +31,7 @@ void ShapeElement::SetNumbers_Auto() {
     // The whole set is drawn again until no row or column of the shape reaches 10.
     if (TileManager::_instance)
         _numbers = model::DrawNumbers(_shapeType, static_cast<int>(_childs.size()),
-                                      TileManager::_instance->number_probability, model::EngineRandom());
+                                      TileManager::_instance->number_probability, DailyGame::Source());
     else
         _numbers.assign(_childs.size(), 1);
     for (size_t i = 0; i < _childs.size(); ++i)

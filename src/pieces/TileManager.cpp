@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/DailyGame.h"
 #include "presentation/SaveManager.h"
 
 namespace zumlo {
@@ -35,7 +36,7 @@ void TileManager::SetDifficulty(int _number) {
     std::copy(row.begin(), row.end(), number_probability.begin());
 }
 
-int TileManager::Choose(const std::vector<float>& probs) { return model::Choose(probs, model::EngineRandom()); }
+int TileManager::Choose(const std::vector<float>& probs) { return model::Choose(probs, DailyGame::Source()); }
 
 int TileManager::GetRandomNumber() { return Choose(number_probability) + 1; }
 
@@ -49,7 +50,8 @@ void TileManager::DealShapes() {
     SetDifficulty(LevelForScore(score));
 
     bool hasLarge = false;
-    const model::Uniform uniform = model::EngineRandom();
+    // A daily deals from its day's own source, the same for every player.
+    const model::Uniform uniform = DailyGame::Source();
     for (int i = 0; i < model::kTraySlots; ++i) {
         const int k = model::DrawKind(shape_probability, hasLarge, uniform);
         if (k < 0 || static_cast<size_t>(k) >= _shapeElementTemplates.size() || !_shapeElementTemplates[k]) continue;

@@ -8,6 +8,7 @@
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
+#include "presentation/DailyGame.h"
 #include "presentation/GameStats.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/Particles_Handler.h"
@@ -48,7 +49,7 @@ bool GameOver_Handler::shown() const { return gameObject() && gameObject()->acti
 
 void GameOver_Handler::SetScores() {
     const int score = GameManager::_instance ? GameManager::_instance->score : 0;
-    const int best = PrefKeys::GetBestScore();
+    const int best = DailyGame::active() ? DailyGame::Best() : PrefKeys::GetBestScore();
     if (score == best) {
         if (AudioClip_Manager::_instance) AudioClip_Manager::_instance->Play_BestScore_Sound();
         if (Particles_Handler::_instance) Particles_Handler::_instance->Play_Cannon_Particles();
@@ -95,12 +96,23 @@ void GameOver_Handler::Replay() {
 
 void GameOver_Handler::Replay_Delayed() {
     EnableScreen(false);
+    // After a daily, the game played again is the normal one: the day's daily has been played.
+    DailyGame::PlayNormal();
     if (GameManager::_instance) GameManager::_instance->StartGame();
 }
 
 void GameOver_Handler::ShareBtn() {
     ScreenCalls::Click();
-    if (Custom_Sharing::instance) Custom_Sharing::instance->Share();
+    if (!Custom_Sharing::instance) return;
+    if (DailyGame::active()) {
+        // The same game for everyone: the figures, never the board.
+        const int score = GameManager::_instance ? GameManager::_instance->score : 0;
+        const GameStats::GameCounters game = GameStats::ReadGame();
+        Custom_Sharing::instance->ShareText(
+            DailyGame::ShareText(DailyGame::day(), score, game.linesCleared, game.longestChain));
+    } else {
+        Custom_Sharing::instance->Share();
+    }
 }
 
 }  // namespace zumlo

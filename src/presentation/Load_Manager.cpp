@@ -24,8 +24,8 @@ bool Load_Manager::LoadGame() {
     auto game = SaveManager::ReadSavedGame(n, &why);
     if (!game) {
         // A file that is gone by now is simply absent; anything else is kept for a look.
-        if (Files::Exists(SaveManager::FilePath(SaveManager::kFolder, SaveManager::kFile)))
-            SaveManager::KeepDamagedFile(SaveManager::kFolder, SaveManager::kFile, why);
+        if (Files::Exists(SaveManager::FilePath(SaveManager::kFolder, SaveManager::GameFile())))
+            SaveManager::KeepDamagedFile(SaveManager::kFolder, SaveManager::GameFile(), why);
         // As if there had been no file: a fresh game on the emptied board.
         if (GridManager::_instance) GridManager::_instance->ResetGrid();
         if (SumManager::_instance) SumManager::_instance->Reset();

@@ -10,6 +10,8 @@
 #include "platform/ui/Widget.h"
 #include "presentation/AudioClip_Manager.h"
 #include "presentation/Color_Handler.h"
+#include "presentation/DailyGame.h"
+#include "presentation/GameStats.h"
 #include "presentation/NewBestBanner.h"
 #include "presentation/Particles_Handler.h"
 #include "presentation/SaveManager.h"
@@ -18,6 +20,12 @@
 #include "services/Custom_IDN.h"
 
 namespace zumlo {
+
+namespace {
+void Show(Label* label, const std::string& text) {
+    if (label) label->text = text;
+}
+}  // namespace
 
 void MainMenu_Handler::Start() { EnableScreen(true); }
 
@@ -54,10 +62,64 @@ void MainMenu_Handler::EnableScreen(bool _enable) {
     }
 
     gameObject()->SetActive(_enable);
-    if (_enable) Custom_IDN::ShowHeldRatePrompt();
+    if (_enable) {
+        ShowDaily();
+        Custom_IDN::ShowHeldRatePrompt();
+    }
+}
+
+void MainMenu_Handler::Daily() {
+    ScreenCalls::LightHaptic();
+    ScreenCalls::Click();
+    if (!DailyGame::Select()) {
+        ShowDaily();
+        return;
+    }
+    gameObject()->SetActive(false);
+    if (GameManager::_instance) GameManager::_instance->StartGame();
+}
+
+std::string MainMenu_Handler::NextDailyText(int seconds) {
+    const int minutes = (std::max(seconds, 0) + 59) / 60;
+    const std::string mm = std::to_string(minutes % 60);
+    return "Next in " + std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" + mm : mm);
+}
+
+void MainMenu_Handler::RefreshDaily() {
+    dailyTick_ = false;
+    ShowDaily();
+}
+
+void MainMenu_Handler::ShowDaily() {
+    if (!gameObject()->activeInHierarchy()) return;
+    const model::Day today = DailyGame::Today();
+    if (DailyGame::InProgress()) {
+        Show(_dailyLable, kDailyText);
+        Show(_dailyNoteLable, kDailyResumeText);
+    } else if (GameStats::DailyDone(today)) {
+        const std::optional<int> score = GameStats::DailyScore(today);
+        Show(_dailyLable, score ? std::string(kDailyText) + ": " + std::to_string(*score) : kDailyDoneText);
+        const int seconds = DailyGame::SecondsToNextDay();
+        Show(_dailyNoteLable, NextDailyText(seconds));
+        // Back when the minute shown changes (the text rounds up, so that is at a whole minute before the day).
+        const int untilChange = seconds % 60 == 0 ? 60 : seconds % 60;
+        if (!dailyTick_) {
+            dailyTick_ = true;
+            Invoke("RefreshDaily", static_cast<float>(untilChange) + 0.05f);
+        }
+    } else {
+        Show(_dailyLable, kDailyText);
+        Show(_dailyNoteLable, kDailyNewText);
+    }
+}
+
+const InvokeMap* MainMenu_Handler::invokables() const {
+    static const InvokeMap m = MakeInvokeMap<MainMenu_Handler>({{"RefreshDaily", &MainMenu_Handler::RefreshDaily}});
+    return &m;
 }
 
 void MainMenu_Handler::Play() {
+    DailyGame::PlayNormal();
     ScreenCalls::LightHaptic();
     ScreenCalls::Click();
     gameObject()->SetActive(false);

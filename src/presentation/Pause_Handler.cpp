@@ -60,7 +60,8 @@ void Pause_Handler::ReplayBtn() {
 
 void Pause_Handler::StartOver() {
     ScreenCalls::LightHaptic();
-    SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::kFile);
+    // A daily starts over from its day's first deal; the normal game in progress stays.
+    SaveManager::DeleteFile(SaveManager::kFolder, SaveManager::GameFile());
     if (GameManager::_instance) GameManager::_instance->StartGame();
     ScreenCalls::Click();
     HideBtns();

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/storage/Files.h"
+#include "presentation/DailyGame.h"
 #include "presentation/GameStats.h"
 
 namespace zumlo {
@@ -62,19 +63,23 @@ SavedGame SaveManager::Capture() {
 }
 
 void SaveManager::SaveGame(const model::Game& game) {
-    CreateFile(kFolder, kFile, SavedGame::FromModel(game).ToJson());
+    CreateFile(kFolder, GameFile(), SavedGame::FromModel(game).ToJson());
+    DailyGame::SaveDeal();
     if (GameStats::_instance) GameStats::_instance->SaveGame();
 }
 
 void SaveManager::SaveFile() {
-    CreateFile(kFolder, kFile, Capture().ToJson());
+    CreateFile(kFolder, GameFile(), Capture().ToJson());
+    DailyGame::SaveDeal();
     // The running game's statistics go with the board, so a resume finds the two in step.
     if (GameStats::_instance) GameStats::_instance->SaveGame();
 }
 
-std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string* error) {
+std::string SaveManager::GameFile() { return DailyGame::GameFile(); }
+
+std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string* error, const std::string& file) {
     const std::string folder = Application::persistentDataPath + "/" + kFolder;
-    const std::string path = FilePath(kFolder, kFile);
+    const std::string path = FilePath(kFolder, file);
     if (!Files::DirectoryExists(folder) || !Files::Exists(path)) {
         if (error) *error = "there is no save file";
         return std::nullopt;
@@ -90,7 +95,7 @@ std::optional<SavedGame> SaveManager::ReadSavedGame(int gridLength, std::string*
 
 std::optional<int> SaveManager::ReadSavedScore() {
     const int n = GameManager::_instance ? GameManager::_instance->_gridLength : model::kBoardSize;
-    auto game = ReadSavedGame(n);
+    auto game = ReadSavedGame(n, nullptr, kFile);
     if (!game) return std::nullopt;
     return game->Score;
 }

@@ -40,8 +40,12 @@ public:
 
     // Reads and checks the save file of the board; nothing (and `error`) when it is missing or damaged. A file
     // over Files::kMaxDataFileBytes is damaged and is not read.
-    static std::optional<SavedGame> ReadSavedGame(int gridLength, std::string* error = nullptr);
-    // The saved score for the main menu; nothing when there is no usable file.
+    // `file` names the save file, by default the one of the game in play (the normal game's or the daily's).
+    static std::optional<SavedGame> ReadSavedGame(int gridLength, std::string* error = nullptr,
+                                                  const std::string& file = GameFile());
+    // The file of the game in play: kFile, or the daily's beside it.
+    static std::string GameFile();
+    // The normal game's saved score for the main menu; nothing when there is no usable file.
     static std::optional<int> ReadSavedScore();
 
     // Moves a damaged save file aside (kept for diagnosis) and logs why, in one line.

@@ -9,6 +9,7 @@
 #include "platform/storage/PrefKeys.h"
 #include "platform/ui/Widget.h"
 #include "presentation/Confirm_Handler.h"
+#include "presentation/DailyGame.h"
 #include "presentation/MainMenu_Handler.h"
 #include "presentation/SaveManager.h"
 #include "presentation/ScreenCalls.h"
@@ -67,6 +68,8 @@ void Settings_Handler::SetControlButton() {
 }
 
 void Settings_Handler::TutorialBtn() {
+    // The lesson replaces the normal game, so that is the game whose progress is asked about.
+    DailyGame::PlayNormal();
     Confirm_Handler::AskIfProgress([this] { ReplayTutorial(); });
 }
 

@@ -22,16 +22,17 @@ void BuildStatistics(SceneContext& ctx) {
     panel->AddComponent<ScreenCover>();
     AddCover(s, panel, "StatisticsShade", Color::From(v.Colour(kSection, "shadeColour", {0, 0, 0, 150})), kDepth);
     GameObject* cardObj = AddObject(s, panel, "Card", {0, 20, -1});
-    const float w = v.Float(kSection, "cardWidth", 440, 200, 540), h = v.Float(kSection, "cardHeight", 560, 300, 900);
+    const float w = v.Float(kSection, "cardWidth", 440, 200, 540), h = v.Float(kSection, "cardHeight", 720, 300, 900);
     stats->_card =
         AddSprite(cardObj, "panel", w, h, Color::From(v.Colour(kSection, "cardColour", {52, 56, 68, 255})), kDepth + 1);
     AddLabel(AddObject(s, cardObj, "Title", {0, h / 2 - 56, 0}), "Statistics", 44, Color{1, 1, 1, 1}, kDepth + 2);
     stats->_captions.push_back(cardObj->FindChild("Title")->GetComponent<Label>());
 
-    const char* captions[] = {"Games played",  "Best score",    "Average of last 20",
-                              "Lines cleared", "Longest chain", "Tiles placed"};
+    const char* captions[] = {"Games played",  "Best score",   "Average of last 20", "Lines cleared",
+                              "Longest chain", "Tiles placed", "Daily streak",       "Longest streak"};
     const float top = h / 2 - 130, step = 66;
-    for (int i = 0; i < 6; ++i) {
+    const int rows = static_cast<int>(std::size(captions));
+    for (int i = 0; i < rows; ++i) {
         const float y = top - step * static_cast<float>(i);
         Label* caption = AddLabel(AddObject(s, cardObj, std::string("Caption") + std::to_string(i), {-40, y, 0}),
                                   captions[i], 28, Color{1, 1, 1, 1}, kDepth + 2, false);
@@ -43,6 +44,18 @@ void BuildStatistics(SceneContext& ctx) {
         value->width = 110;
         value->align = TextAlign::Right;
         stats->_values.push_back(value);
+    }
+
+    // The last seven days under the figures, oldest first: lit where a daily was finished.
+    const float daysY = top - step * static_cast<float>(rows) + 6;
+    for (int i = 0; i < GameStats::kDailyDays; ++i) {
+        GameObject* day = AddObject(s, cardObj, std::string("Day") + std::to_string(i),
+                                    {52.0f * (static_cast<float>(i) - 3.0f), daysY, 0});
+        stats->_days.push_back(AddSprite(day, "tile", 44, 44, Color{1, 1, 1, 0.18f}, kDepth + 2));
+        Label* date = AddLabel(AddObject(s, day, "Date", {0, 0, 0}), "1", 22, Color{1, 1, 1, 1}, kDepth + 3);
+        date->width = 44;
+        stats->_dayLabels.push_back(date);
+        stats->_captions.push_back(date);
     }
 
     GameObject* close = AddObject(s, cardObj, "StatisticsClose", {w / 2 - 40, h / 2 - 40, -5});

@@ -24,6 +24,12 @@ void Custom_Sharing::ShareSpecificTexture(const Texture2D& picture) {
     Invoke("DelayShare", 0.1f);
 }
 
+void Custom_Sharing::ShareText(const std::string& text) {
+    path.clear();
+    message = text;
+    Invoke("DelayShare", 0.1f);
+}
+
 void Custom_Sharing::DelayShare() {
     ShareAndroid(message, Application::productName, Custom_IDN::GetRateHttpLink(), path, "text/html", false,
                  "Select sharing app");

@@ -18,6 +18,8 @@ public:
 
     void Share();
     void ShareSpecificTexture(const Texture2D& picture);
+    // Shares these words alone, with the store's web link.
+    void ShareText(const std::string& text);
     void DelayShare();
     void ShareAndroid(const std::string& body, const std::string& subject, const std::string& url,
                       const std::vector<std::string>& filePaths, const std::string& mimeType, bool chooser,

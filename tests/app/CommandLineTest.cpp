@@ -42,13 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--seed", "5 "}, false, "whole number"},
         OptionCase{{"--seed", "18446744073709551616"}, false, "whole number"},
         OptionCase{{"--seed", "18446744073709551615"}, true, ""}, OptionCase{{"--seed", "0x10"}, false, "whole number"},
-        OptionCase{{"--size", "4294967836x960"}, false, "--size"}, OptionCase{{"--size", "540x4294968256"}, false, "--size"},
-        OptionCase{{"--size", " 540x960"}, false, "--size"}, OptionCase{{"--size", "540x 960"}, false, "--size"},
-        OptionCase{{"--size", "+540x960"}, false, "--size"}, OptionCase{{"--size", "540x960 "}, false, "--size"},
-        OptionCase{{"--seconds", " 1"}, false, "--seconds"}, OptionCase{{"--seconds", "1e3"}, false, "--seconds"},
-        OptionCase{{"--seconds", "0x10"}, false, "--seconds"}, OptionCase{{"--seconds", "-0"}, false, "--seconds"},
-        OptionCase{{"--seconds", "1."}, false, "--seconds"}, OptionCase{{"--seconds", "86400.5"}, false, "--seconds"},
-        OptionCase{{"--seconds", "86400"}, true, ""}));
+        OptionCase{{"--size", "4294967836x960"}, false, "--size"},
+        OptionCase{{"--size", "540x4294968256"}, false, "--size"}, OptionCase{{"--size", " 540x960"}, false, "--size"},
+        OptionCase{{"--size", "540x 960"}, false, "--size"}, OptionCase{{"--size", "+540x960"}, false, "--size"},
+        OptionCase{{"--size", "540x960 "}, false, "--size"}, OptionCase{{"--seconds", " 1"}, false, "--seconds"},
+        OptionCase{{"--seconds", "1e3"}, false, "--seconds"}, OptionCase{{"--seconds", "0x10"}, false, "--seconds"},
+        OptionCase{{"--seconds", "-0"}, false, "--seconds"}, OptionCase{{"--seconds", "1."}, false, "--seconds"},
+        OptionCase{{"--seconds", "86400.5"}, false, "--seconds"}, OptionCase{{"--seconds", "86400"}, true, ""},
+        // The daily game's date: a real day, written exactly as YYYY-MM-DD.
+        OptionCase{{"--date", "2027-01-03"}, true, ""}, OptionCase{{"--date", "2028-02-29"}, true, ""},
+        OptionCase{{"--date"}, false, "--date needs"}, OptionCase{{"--date", "2027-02-29"}, false, "--date takes"},
+        OptionCase{{"--date", "2027-1-3"}, false, "--date takes"},
+        OptionCase{{"--date", " 2027-01-03"}, false, "--date"}, OptionCase{{"--date", "2027-01-03x"}, false, "--date"},
+        OptionCase{{"--date", "1969-12-31"}, false, "--date"}));
 
 TEST(CommandLine, ValuesReachTheOptions) {
     Options o;
@@ -66,6 +72,9 @@ TEST(CommandLine, ValuesReachTheOptions) {
     ASSERT_TRUE(ParseOptions({"--seed", "18446744073709551615", "--seconds", "0.25"}, o, nullptr));
     EXPECT_EQ(o.seed, 18446744073709551615u);
     EXPECT_FLOAT_EQ(o.seconds, 0.25f);
+    EXPECT_FALSE(o.date.has_value());
+    ASSERT_TRUE(ParseOptions({"--date", "2027-01-03"}, o, nullptr));
+    EXPECT_EQ(o.date, 20821);
 }
 
 struct ScriptCase {
@@ -88,23 +97,24 @@ TEST_P(ScriptTable, BadLinesAreNamedByNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptTable,
-    ::testing::Values(ScriptCase{"", true, ""}, ScriptCase{"# only a comment\n\n   \n", true, ""},
-                      ScriptCase{"wait 1\ntap Play\ndrag 0 2 3\nquit\n", true, ""},
-                      ScriptCase{"wait 1\nfly 3\n", false, "line 2: unknown command 'fly'"},
-                      ScriptCase{"wait soon\n", false, "line 1: wait"}, ScriptCase{"wait -1\n", false, "line 1: wait"},
-                      ScriptCase{"wait 1e9\n", false, "line 1: wait"}, ScriptCase{"press 1\n", false, "line 1: press"},
-                      ScriptCase{"move 1 2 3\n", false, "line 1: move"}, ScriptCase{"press 1 2\nrelease\n", true, ""},
-                      ScriptCase{"release 4\n", false, "line 1: release"}, ScriptCase{"tap\n", false, "line 1: tap"},
-                      ScriptCase{"drag 3 0 0\n", false, "line 1: drag"},
-                      ScriptCase{"drag 0 6 0\n", false, "line 1: drag"},
-                      ScriptCase{"drag 0 0\n", false, "line 1: drag"}, ScriptCase{"drag 0 1 2 nowait\n", true, ""},
-                      ScriptCase{"drag 0 1 2 later\n", false, "line 1: drag"},
-                      ScriptCase{"carry 2 5 5\nrelease\n", true, ""}, ScriptCase{"carry 0 1\n", false, "line 1: carry"},
-                      ScriptCase{"carry 0 1 2 nowait\n", false, "line 1: carry"},
-                      ScriptCase{"pref Volume loud\n", false, "line 1: pref"},
-                      ScriptCase{"pref Volume 99999999999\n", false, "line 1: pref"},
-                      ScriptCase{"screenshot\n", false, "line 1: screenshot"},
-                      ScriptCase{"quit now\n", false, "line 1: quit"}, ScriptCase{"wait 1\r\nquit\r\n", true, ""}));
+    ::testing::Values(
+        ScriptCase{"", true, ""}, ScriptCase{"# only a comment\n\n   \n", true, ""},
+        ScriptCase{"wait 1\ntap Play\ndrag 0 2 3\nquit\n", true, ""},
+        ScriptCase{"wait 1\nfly 3\n", false, "line 2: unknown command 'fly'"},
+        ScriptCase{"wait soon\n", false, "line 1: wait"}, ScriptCase{"wait -1\n", false, "line 1: wait"},
+        ScriptCase{"wait 1e9\n", false, "line 1: wait"}, ScriptCase{"press 1\n", false, "line 1: press"},
+        ScriptCase{"move 1 2 3\n", false, "line 1: move"}, ScriptCase{"press 1 2\nrelease\n", true, ""},
+        ScriptCase{"release 4\n", false, "line 1: release"}, ScriptCase{"tap\n", false, "line 1: tap"},
+        ScriptCase{"drag 3 0 0\n", false, "line 1: drag"}, ScriptCase{"drag 0 6 0\n", false, "line 1: drag"},
+        ScriptCase{"drag 0 0\n", false, "line 1: drag"}, ScriptCase{"drag 0 1 2 nowait\n", true, ""},
+        ScriptCase{"drag 0 1 2 later\n", false, "line 1: drag"}, ScriptCase{"carry 2 5 5\nrelease\n", true, ""},
+        ScriptCase{"carry 0 1\n", false, "line 1: carry"}, ScriptCase{"carry 0 1 2 nowait\n", false, "line 1: carry"},
+        ScriptCase{"pref Volume loud\n", false, "line 1: pref"},
+        ScriptCase{"pref Volume 99999999999\n", false, "line 1: pref"},
+        ScriptCase{"screenshot\n", false, "line 1: screenshot"}, ScriptCase{"date 2027-01-03\n", true, ""},
+        ScriptCase{"date\n", false, "line 1: date"}, ScriptCase{"date 2027-13-01\n", false, "line 1: date"},
+        ScriptCase{"date 2027-01-03 12:00\n", false, "line 1: date"}, ScriptCase{"quit now\n", false, "line 1: quit"},
+        ScriptCase{"wait 1\r\nquit\r\n", true, ""}));
 
 TEST(Scripts, ReadsEveryCommandWithItsArguments) {
     std::vector<ScriptCommand> out;

@@ -74,8 +74,8 @@ protected:
         script += "quit\n";
         const fs::path file = dir / ("run" + std::to_string(++runs) + ".txt");
         std::ofstream(file) << script;
-        const auto r = RunCommand(zumlo::support::GameCommand(dir / "data", "--headless --seed 5 --script " +
-                                                                                file.string()));
+        const auto r =
+            RunCommand(zumlo::support::GameCommand(dir / "data", "--headless --seed 5 --script " + file.string()));
         EXPECT_EQ(r.status, 0) << r.output;
         std::vector<json> out;
         for (const std::string& d : dumps) {
@@ -113,15 +113,15 @@ TEST_F(StatisticsBinary, AGameOverThreeRunsCountsWholeAndIsPlayedOnceDecidedEven
 
     // Second run: the resumed tray starts at slot 0; the 1 decides the game, and the player quits well before
     // the menu comes.
-    const auto second = Run({"wait 1", "tap Play", "wait 0.6", "dump resumed", "drag 0 5 5 nowait", "wait 0.3",
-                             "dump decided"});
+    const auto second =
+        Run({"wait 1", "tap Play", "wait 0.6", "dump resumed", "drag 0 5 5 nowait", "wait 0.3", "dump decided"});
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0]["stats"]["game"], Counters(1, 1, 1)) << "the earlier run's counters come back";
     EXPECT_FALSE(second[1]["saveFile"].get<bool>()) << "the game is decided";
     EXPECT_FALSE(Shows(second[1], "MainMenu"));
     const json played = {{"gamesPlayed", 1},  {"bestScore", 32},    {"averageLast20", 32},
                          {"linesCleared", 1}, {"longestChain", 1},  {"tilesPlaced", 2},
-                         {"game", Counters(1, 2, 1)}};
+                         {"dailyStreak", 0},  {"longestStreak", 0}, {"game", Counters(1, 2, 1)}};
     EXPECT_EQ(second[1]["stats"], played) << second[1]["stats"].dump();
 
     // Third run: nothing to resume; the game was counted once, whole.
@@ -168,13 +168,9 @@ TEST_F(StatisticsBinary, AContinuedGameKeepsItsOneEntryAndBringsItUpToDateWhenIt
     EXPECT_EQ(second[0]["gameOverCard"]["tiles"], std::to_string(2 + shapeTiles)) << "the card reads the store";
     EXPECT_EQ(second[0]["gameOverCard"]["lines"], "1");
     EXPECT_EQ(second[0]["gameOverCard"]["chain"], "x1");
-    const json ended = {{"gamesPlayed", 1},
-                        {"bestScore", score + 40},
-                        {"averageLast20", score + 40},
-                        {"linesCleared", 1},
-                        {"longestChain", 1},
-                        {"tilesPlaced", 2 + shapeTiles},
-                        {"game", Counters(1, 2 + shapeTiles, 1)}};
+    const json ended = {{"gamesPlayed", 1},  {"bestScore", score + 40}, {"averageLast20", score + 40},
+                        {"linesCleared", 1}, {"longestChain", 1},       {"tilesPlaced", 2 + shapeTiles},
+                        {"dailyStreak", 0},  {"longestStreak", 0},      {"game", Counters(1, 2 + shapeTiles, 1)}};
     EXPECT_EQ(second[0]["stats"], ended) << second[0]["stats"].dump();
 }
 

@@ -1,11 +1,11 @@
 // Statistics over finished games: counted through the real game, kept with a digest, shown from the settings.
 #include <gtest/gtest.h>
 
-#include "support/SceneFixture.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/Color_Handler.h"
 #include "presentation/GameStats.h"
 #include "presentation/SaveManager.h"
+#include "support/SceneFixture.h"
 
 namespace zumlo::gametest {
 namespace {
@@ -37,7 +37,11 @@ TEST_F(StatisticsTest, ThreeScriptedGamesAddUp) {
 
     // One line with a pair: 2 tiles, 10 points.
     PlayFromMenu();
-    Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 0, 0},
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 1, 2},
+              {0, 0, 0, 0, 0, 0},
               {0, 0, 0, 0, 0, 0}},
              {{1, {3, 4}}, {0, {1}}}, 0);
     ASSERT_TRUE(r().Drag(0, 2, 0));
@@ -46,7 +50,11 @@ TEST_F(StatisticsTest, ThreeScriptedGamesAddUp) {
 
     // A three-step chain from one tile: 1 tile, 3 lines, 10 + 20 + 30 points.
     PlayFromMenu();
-    Position({{0, 0, 0, 0, 0, 0}, {1, 1, 1, 3, 4, 2}, {0, 0, 0, 0, 0, 5}, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2},
+    Position({{0, 0, 0, 0, 0, 0},
+              {1, 1, 1, 3, 4, 2},
+              {0, 0, 0, 0, 0, 5},
+              {0, 0, 0, 0, 0, 1},
+              {0, 0, 0, 0, 0, 2},
               {0, 0, 0, 1, 3, 3}},
              {{0, {3}}, {0, {1}}}, 0);
     ASSERT_TRUE(r().Drag(0, 0, 0));
@@ -65,7 +73,6 @@ TEST_F(StatisticsTest, ThreeScriptedGamesAddUp) {
     EXPECT_EQ(s["longestChain"], 3);
     EXPECT_EQ(s["bestScore"], 61);
     EXPECT_EQ(s["averageLast20"], (12 + 61 + 8) / 3);
-
 }
 
 TEST_F(StatisticsTest, TheAverageIsOverTheLastTwentyGames) {
@@ -97,7 +104,7 @@ TEST_F(StatisticsTest, ThePanelFromTheSettingsShowsTheFiguresInTheThemesColours)
     std::vector<std::string> shown;
     for (Label* v : stats._values) shown.push_back(v->text);
     // Best score is the stored best, which these direct reports leave alone.
-    EXPECT_EQ(shown, (std::vector<std::string>{"3", "0", "37", "3", "3", "6"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "0", "37", "3", "3", "6", "0", "0"}));
     const Color tile = Color::From(Color_Handler::_instance->_tileColors[0]);
     EXPECT_EQ(stats._values[0]->color.r, tile.r);
     EXPECT_EQ(stats._values[0]->color.g, tile.g);
@@ -130,7 +137,11 @@ TEST_F(StatisticsTest, AResumeBringsTheGamesCountersBackAndANewGameStartsThemAtZ
     Boot();
     GameStats& stats = *GameStats::_instance;
     PlayFromMenu();
-    Position({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+    Position({{0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
+              {0, 0, 0, 0, 0, 0},
               {3, 3, 0, 0, 0, 0}},
              {{0, {4}}, {0, {1}}}, 0);
     ASSERT_TRUE(r().Drag(0, 0, 2));
