@@ -182,18 +182,18 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
     }
 
     // The score card; the best score sits right of the cup with room for five digits.
-    GameObject* card = b.Card(root, "ScoreCard", {0, 134, -1}, 400, 200, d + 1);
-    b.LabelObject(card, "ScoreCaption", "SCORE", {0, 72, 0}, 26, st.cardSubtle, d + 2);
-    Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 14, 0}, 84, st.cardText, d + 2);
-    b.SpriteObject(card, "Cup", "cup", {-74, -66, 0}, 44, 44, st.cup, d + 2);
-    Label* best = b.LabelObject(card, "BestLabel", "0", {26, -66, 0}, 40, st.cardText, d + 2);
+    GameObject* card = b.Card(root, "ScoreCard", {0, 150, -1}, 400, 176, d + 1);
+    b.LabelObject(card, "ScoreCaption", "SCORE", {0, 60, 0}, 26, st.cardSubtle, d + 2);
+    Label* score = b.LabelObject(card, "ScoreLabel", "0", {0, 8, 0}, 84, st.cardText, d + 2);
+    b.SpriteObject(card, "Cup", "cup", {-74, -56, 0}, 44, 44, st.cup, d + 2);
+    Label* best = b.LabelObject(card, "BestLabel", "0", {26, -56, 0}, 40, st.cardText, d + 2);
     best->width = 200;
 
     auto* menu = root->AddComponent<MainMenu_Handler>();
     menu->_scoreLable = score;
     menu->_bestLable = best;
 
-    b.RoundButton(root, "Play", {0, -150, 0}, 172, Builder::Kind::Primary, "play", d + 3, [menu] { menu->Play(); });
+    b.RoundButton(root, "Play", {0, -142, 0}, 160, Builder::Kind::Primary, "play", d + 3, [menu] { menu->Play(); });
     b.RoundButton(root, "Theme", {-132, -318, 0}, 108, Builder::Kind::Secondary, "theme", d + 3,
                   [menu] { menu->ChangeTheme(); });
     b.RoundButton(root, "Settings", {0, -318, 0}, 108, Builder::Kind::Secondary, "settings", d + 3,
@@ -201,12 +201,12 @@ void BuildMainMenu(SceneContext& ctx, Builder& b) {
 
     // Today's daily game: a wide button between the score and play, its caption over a line saying what it
     // holds.
-    b.SpriteObject(root, "DailyShadow", "panel", {0, -19, -1}, 300, 88, st.shadow, d + 3);
-    GameObject* daily = b.ButtonObject(root, "Daily", {0, -13, 0}, "panel", 300, 88, st.secondary, st.secondaryPressed,
+    b.SpriteObject(root, "DailyShadow", "panel", {0, 2, -1}, 300, 88, st.shadow, d + 3);
+    GameObject* daily = b.ButtonObject(root, "Daily", {0, 8, 0}, "panel", 300, 88, st.secondary, st.secondaryPressed,
                                        d + 4, [menu] { menu->Daily(); });
     menu->_dailyLable =
-        b.LabelObject(daily, "DailyCaption", MainMenu_Handler::kDailyText, {0, 14, 0}, 30, st.secondaryIcon, d + 5);
-    menu->_dailyNoteLable = b.LabelObject(daily, "DailyNote", MainMenu_Handler::kDailyNewText, {0, -20, 0}, 22,
+        b.LabelObject(daily, "DailyCaption", MainMenu_Handler::kDailyText, {0, 13, 0}, 30, st.secondaryIcon, d + 5);
+    menu->_dailyNoteLable = b.LabelObject(daily, "DailyNote", MainMenu_Handler::kDailyNewText, {0, -19, 0}, 22,
                                           st.secondaryIcon, d + 5, false);
     menu->_dailyLable->width = 280;
     menu->_dailyNoteLable->width = 280;
