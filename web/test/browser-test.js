@@ -482,6 +482,47 @@ function testIcons() {
   }
 }
 
+// The daily game on the phone page: today's game played to its end, the page reloaded, and the menu's entry shows
+// today's score. The day comes from the QA script, never from the address.
+async function testDaily(browser, server) {
+  const context = await browser.newContext(phone);
+  const errors = [];
+  const page = await gameTab(context, gameUrl(server, 5) + '&date=2020-02-02', errors);
+  await page.evaluate(() => window.zumlo.ready);
+  await waitFor(page, () => window.zumlo.state().buttons.includes('Accept'), null, 'the consent box');
+  await page.evaluate(() => window.zumlo.script('tap Accept\nwait 0.5\npref Tutorial 1\ndate 2027-01-03\nwait 0.5'));
+  const before = await state(page);
+  check(before.daily.today === '2027-01-03', 'the QA script sets the day, the address does not (' + before.daily.today + ')');
+  await page.evaluate(() => window.zumlo.script('tap Daily\nwait 1'));
+  let st = await state(page);
+  check(st.daily.playing && st.tray.length === 3, 'the Daily entry starts today\'s game');
+  const footprints = await page.evaluate(() => window.zumlo.footprints());
+  for (let move = 0; move < 400 && !st.gameOverCard; ++move) {
+    const plan = planMove(st, footprints);
+    if (!plan) {
+      await page.evaluate(() => window.zumlo.script('wait 1'));
+    } else {
+      await page.evaluate((p) => window.zumlo.script('drag ' + p.slot + ' ' + p.row + ' ' + p.col + '\nwait 1.5'), plan);
+    }
+    st = await state(page);
+    if (!st.gameOverCard) await page.evaluate(() => window.zumlo.script('wait 0.2'));
+    st = await state(page);
+  }
+  const finished = st.gameOverCard ? Number(st.gameOverCard.newBest || st.gameOverCard.score) : null;
+  check(finished !== null && st.daily.finishedToday && st.daily.score === finished,
+        'the daily is played to its result card and counts for today (' + JSON.stringify(st.daily) + ')');
+  await page.evaluate(() => window.zumlo.script('wait 0.5\ntap Menu\nwait 1'));
+  await page.evaluate(() => window.zumlo.saved());
+  await page.reload();
+  await page.evaluate(() => window.zumlo.ready);
+  await page.evaluate(() => window.zumlo.script('date 2027-01-03\nwait 0.5'));
+  const back = await state(page);
+  check(back.daily.finishedToday && back.daily.score === finished && back.daily.entry[0] === 'Daily: ' + finished,
+        'after a reload the entry shows today\'s score (' + JSON.stringify(back.daily.entry) + ')');
+  check(errors.length === 0, 'daily: no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await context.close();
+}
+
 // One group of checks; a group that breaks off counts as failed and the others still run.
 async function group(name, fn) {
   try {
@@ -501,6 +542,7 @@ async function main() {
   await group('huge reply', () => testHugeReply(browser, server));
   await group('two tabs', () => twoTabs(browser, server));
   await group('cleared storage', () => clearedStorage(browser, server));
+  await group('daily', () => testDaily(browser, server));
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              hasTouch: true, isMobile: true });
   // Counts the vibrations the game asks the browser for.
