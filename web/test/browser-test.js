@@ -72,6 +72,30 @@ function planMove(st, footprints) {
   return fallback;
 }
 
+// Picks a move that brings no row or column to exactly 10 where there is one: the board fills up and the game ends.
+function planFill(st, footprints) {
+  const taken = new Map(st.board.map((t) => [t.row * 6 + t.col, t.number]));
+  let fallback = null;
+  for (const shape of st.tray) {
+    const cells = footprints[shape.shape];
+    for (let r = 0; r < 6; ++r)
+      for (let c = 0; c < 6; ++c) {
+        const covered = cells.map((o) => ({ row: r + o.row - cells[0].row, col: c + o.col - cells[0].col }));
+        if (covered.some((p) => p.row < 0 || p.row > 5 || p.col < 0 || p.col > 5 || taken.has(p.row * 6 + p.col)))
+          continue;
+        const next = new Map(taken);
+        covered.forEach((p, i) => next.set(p.row * 6 + p.col, shape.numbers[i]));
+        const sum = (pick) => [...next].filter(([k]) => pick(k)).reduce((t, [, v]) => t + v, 0);
+        const tens = covered.some((p) => sum((k) => Math.floor(k / 6) === p.row) === 10 ||
+                                         sum((k) => k % 6 === p.col) === 10);
+        const move = { slot: shape.slot, row: r, col: c };
+        if (!tens) return move;
+        if (!fallback) fallback = move;
+      }
+  }
+  return fallback;
+}
+
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // A fresh phone whose every request to anywhere but this machine is refused and remembered.
@@ -490,15 +514,16 @@ async function testDaily(browser, server) {
   const page = await gameTab(context, gameUrl(server, 5) + '&date=2020-02-02', errors);
   await page.evaluate(() => window.zumlo.ready);
   await waitFor(page, () => window.zumlo.state().buttons.includes('Accept'), null, 'the consent box');
-  await page.evaluate(() => window.zumlo.script('tap Accept\nwait 0.5\npref Tutorial 1\ndate 2027-01-03\nwait 0.5'));
+  await page.evaluate(() => window.zumlo.script('tap Accept\nwait 0.5\npref Tutorial 1\ndate 2026-12-30\nwait 0.5'));
   const before = await state(page);
-  check(before.daily.today === '2027-01-03', 'the QA script sets the day, the address does not (' + before.daily.today + ')');
+  check(before.daily.today === '2026-12-30', 'the QA script sets the day, the address does not (' + before.daily.today + ')');
   await page.evaluate(() => window.zumlo.script('tap Daily\nwait 1'));
   let st = await state(page);
   check(st.daily.playing && st.tray.length === 3, 'the Daily entry starts today\'s game');
+  // Played to fill the board rather than to clear it, so that the game ends within a few dozen moves.
   const footprints = await page.evaluate(() => window.zumlo.footprints());
-  for (let move = 0; move < 400 && !st.gameOverCard; ++move) {
-    const plan = planMove(st, footprints);
+  for (let move = 0; move < 200 && !st.gameOverCard; ++move) {
+    const plan = planFill(st, footprints);
     if (!plan) {
       await page.evaluate(() => window.zumlo.script('wait 1'));
     } else {
@@ -515,11 +540,36 @@ async function testDaily(browser, server) {
   await page.evaluate(() => window.zumlo.saved());
   await page.reload();
   await page.evaluate(() => window.zumlo.ready);
-  await page.evaluate(() => window.zumlo.script('date 2027-01-03\nwait 0.5'));
+  await page.evaluate(() => window.zumlo.script('date 2026-12-30\nwait 0.5'));
   const back = await state(page);
   check(back.daily.finishedToday && back.daily.score === finished && back.daily.entry[0] === 'Daily: ' + finished,
         'after a reload the entry shows today\'s score (' + JSON.stringify(back.daily.entry) + ')');
   check(errors.length === 0, 'daily: no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await context.close();
+}
+
+// A game played to its end on the phone page, then Play from the menu: a fresh game, not the finished one back
+// (this emscripten's file system let a save replaced and then deleted show through again).
+async function testFinishedGameStaysFinished(browser, server) {
+  const context = await browser.newContext(phone);
+  const errors = [];
+  const page = await gameTab(context, gameUrl(server, 7), errors);
+  await startGame(page, true);
+  const footprints = await page.evaluate(() => window.zumlo.footprints());
+  let st = await state(page);
+  for (let move = 0; move < 200 && !st.gameOverCard; ++move) {
+    const plan = planFill(st, footprints);
+    if (plan) await page.evaluate((p) => window.zumlo.script('drag ' + p.slot + ' ' + p.row + ' ' + p.col + '\nwait 1.5'), plan);
+    else await page.evaluate(() => window.zumlo.script('wait 1'));
+    st = await state(page);
+  }
+  check(!!st.gameOverCard && !st.saveFile, 'a game played to its end leaves no save (' + st.saveFile + ')');
+  await page.evaluate(() => window.zumlo.script('wait 0.5\ntap Menu\nwait 1\ntap Play\nwait 2'));
+  const next = await state(page);
+  check(next.score === 0 && next.board.length === 0 && next.tray.length === 3 && !next.gameOverCard,
+        'Play after it starts a fresh game (score ' + next.score + ', ' + next.board.length + ' tiles, ' +
+        next.tray.length + ' shapes)');
+  check(errors.length === 0, 'finished game: no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
   await context.close();
 }
 
@@ -543,6 +593,7 @@ async function main() {
   await group('two tabs', () => twoTabs(browser, server));
   await group('cleared storage', () => clearedStorage(browser, server));
   await group('daily', () => testDaily(browser, server));
+  await group('finished game', () => testFinishedGameStaysFinished(browser, server));
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              hasTouch: true, isMobile: true });
   // Counts the vibrations the game asks the browser for.

@@ -18,6 +18,25 @@ mergeInto(LibraryManager.library, {
       };
     };
     wrap('rename', (a, b) => inside(a) || inside(b));
+    // This emscripten's rename over an existing file leaves the replaced node in the name table under the
+    // hidden new one; once the new file is deleted the old one shows through again (a finished game came back
+    // from a deleted save). The replaced node leaves the table with a rename that worked.
+    const renameFiles = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      let replaced = null;
+      try {
+        replaced = FS.lookupPath(newPath).node;
+      } catch (e) { /* nothing there yet */ }
+      const result = renameFiles.apply(this, arguments);
+      if (replaced) {
+        let now = null;
+        try {
+          now = FS.lookupPath(newPath).node;
+        } catch (e) { /* gone */ }
+        if (now !== replaced) FS.hashRemoveNode(replaced);
+      }
+      return result;
+    };
     wrap('unlink', inside);
     wrap('rmdir', inside);
     wrap('mkdir', inside);
