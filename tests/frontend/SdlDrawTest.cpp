@@ -66,5 +66,44 @@ TEST(SdlDraw, AnOpaqueBackdropOverThePictureHidesWhatCameBeforeIt) {
     }
 }
 
+// A page shows its first picture only once it has made its textures a slice at a time: preparing makes them
+// all and draws nothing, however short the slices, and the picture drawn after makes none and is the one a
+// plain draw gives.
+TEST(SdlDraw, PreparingMakesTheTexturesWithoutDrawingThenTheDrawMakesNone) {
+    DrawItem label;
+    label.kind = DrawItem::Kind::Label;
+    label.text = "Play";
+    label.fontSize = 0.8f;
+    label.bold = true;
+    label.color = Color{1, 1, 1, 1};
+    const DrawList frame = Frame({Sprite("panel", 0, 0, 5, 6, Color{0.2f, 0.3f, 0.5f, 1}),
+                                  Sprite("tile", -1, 1, 1.5f, 1.5f, Color{0.9f, 0.5f, 0.1f, 1}),
+                                  Sprite("round", 1, -1, 1, 1, Color{0.3f, 0.8f, 0.4f, 0.7f}), label});
+    SoftwarePage plain(kW, kH);
+    ASSERT_TRUE(plain.renderer);
+    plain.Clear();
+    SdlDraw plainDraw(plain.renderer);
+    plainDraw.Draw(frame, kW, kH);
+
+    for (const double seconds : {10.0, 0.0}) {
+        SoftwarePage page(kW, kH);
+        ASSERT_TRUE(page.renderer);
+        page.Clear();
+        const std::vector<Uint32> before = page.Pixels();
+        SdlDraw draw(page.renderer);
+        int slices = 1;
+        while (!draw.Prepare(frame, kW, kH, seconds)) ASSERT_LT(++slices, 20) << "preparing never ends";
+        EXPECT_EQ(slices > 1, seconds == 0.0) << seconds << " s: slices " << slices;
+        EXPECT_TRUE(page.Pixels() == before) << seconds << " s: preparing drew";
+        const size_t sprites = draw.sprites().made(), labels = draw.text().made();
+        EXPECT_EQ(sprites, plainDraw.sprites().made()) << seconds << " s";
+        EXPECT_EQ(labels, plainDraw.text().made()) << seconds << " s";
+        draw.Draw(frame, kW, kH);
+        EXPECT_EQ(draw.sprites().made(), sprites) << seconds << " s: the draw made a sprite again";
+        EXPECT_EQ(draw.text().made(), labels) << seconds << " s: the draw made a label again";
+        EXPECT_TRUE(page.Pixels() == plain.Pixels()) << seconds << " s: not the picture a plain draw gives";
+    }
+}
+
 }  // namespace
 }  // namespace zumlo

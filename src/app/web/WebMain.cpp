@@ -120,12 +120,16 @@ std::string PagePoint(Vec3 layout) {
     return at.dump();
 }
 
-}  // namespace
+// Each part of the start-up is a task of its own (the scene, the first frame, the slices of its textures), so the
+// page keeps answering and the browser can paint between them.
+void FirstFrame(void*) {
+    if (!stepped) Frame();
+    EM_ASM({
+        if (Module.zumloReady) Module.zumloReady();
+    });
+}
 
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void zumlo_start() {
-    if (game || !pending) return;
+void StartGame(void*) {
     Mark("zumlo-start");
     auto front = std::move(pending);
     page = front.get();
@@ -139,11 +143,19 @@ EMSCRIPTEN_KEEPALIVE void zumlo_start() {
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_main_loop(&Frame, 0, 0);
-    // The first picture is drawn now rather than on the next animation frame, so that it is ready by then.
-    Frame();
-    EM_ASM({
-        if (Module.zumloReady) Module.zumloReady();
-    });
+    // The first frame comes in the next task rather than on the next animation frame, so that it is ready by then.
+    emscripten_async_call(&FirstFrame, nullptr, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zumlo_start() {
+    static bool asked = false;
+    if (game || !pending || asked) return;
+    asked = true;
+    emscripten_async_call(&StartGame, nullptr, 0);
 }
 
 // The same JSON as --dump-state. The text stays valid until the next call.

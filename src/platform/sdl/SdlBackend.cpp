@@ -48,7 +48,8 @@ std::string GpuRendererName(SDL_Renderer* renderer) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-SdlHaptics::SdlHaptics() {
+void SdlHaptics::Open() {
+    if (subsystem_) return;
     subsystem_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
     if (!subsystem_ || SDL_NumHaptics() <= 0) return;
     SDL_Haptic* h = SDL_HapticOpen(0);
@@ -312,6 +313,7 @@ void SdlBackend::StartupOver() {
     State& s = *state_;
     if (!s.icon.empty()) SetWindowIcon(s.window, s.icon);
     s.icon.clear();
+    s.haptics->Open();
     ClipMaker::StartWorker();
 }
 
@@ -334,6 +336,13 @@ void SdlBackend::Present(const DrawList& frame, bool changed) {
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
     ++s.presented;
+}
+
+bool SdlBackend::Prepare(const DrawList& frame, double seconds) {
+    State& s = *state_;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return true;  // nothing to draw on
+    return s.draw->Prepare(frame, w, h, seconds);
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) {

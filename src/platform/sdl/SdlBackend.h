@@ -25,11 +25,14 @@ struct SdlBackendOptions {
 // Vibration through SDL's haptic devices where one exists; otherwise nothing, and never a failure.
 class SdlHaptics : public HapticDevice {
 public:
-    SdlHaptics();
+    SdlHaptics() = default;
     ~SdlHaptics() override;
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
 
+    // Looks for a rumble device: SDL's haptic start scans the input devices, which the first picture does not
+    // need, so it comes once the start-up is over (a vibration before then is not felt).
+    void Open();
     void Vibrate(int milliseconds, int amplitude) override;
     bool available() const { return haptic_ != nullptr; }
 
@@ -56,6 +59,8 @@ public:
     void PollInput(FrameInput& out) override;
     float FrameDelta() override;
     void Present(const DrawList& frame, bool changed) override;
+    // Makes the textures `frame` needs for at most about `seconds` without drawing; true once it has them all.
+    bool Prepare(const DrawList& frame, double seconds);
     // Sets the window's icon and starts making the sound clips: neither is needed for the first picture.
     void StartupOver() override;
     void WaitForNextFrame(int targetFrameRate, bool idle, double wakeAfter) override;

@@ -55,14 +55,23 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer)
 }
 
 void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
+    text_.NewFrame();
+    Walk(frame, widthPx, heightPx, false, 0);
+}
+
+bool SdlDraw::Prepare(const DrawList& frame, int widthPx, int heightPx, double seconds) {
+    return Walk(frame, widthPx, heightPx, true, seconds);
+}
+
+bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, double seconds) {
     const sdl::ViewMapping view = sdl::MapView(frame.orthographicSize, widthPx, heightPx);
     const float ppu = view.pixelsPerUnit;
-    text_.NewFrame();
     // Sprites grow with the picture: the bound of 4 MB for a 540 x 960 window scales with its pixels, up to
     // 10 MB (a phone at three device pixels a point would otherwise remake its menu's panels every frame).
     const double pixels = static_cast<double>(std::max(widthPx, 1)) * std::max(heightPx, 1);
     sprites_.SetMaxBytes(static_cast<size_t>(std::clamp(pixels / (540.0 * 960.0), 1.0, 2.5) * (4u << 20)));
-    sprites_.NewFrame();
+    // What a dry walk makes counts as drawn in the frame that will show it.
+    if (!dry) sprites_.NewFrame();
 
     // An opaque backdrop that covers the whole picture hides whatever was drawn before it (a screen over the
     // game behind it), and makes clearing the picture first a full-screen fill for nothing: drawing starts at
@@ -77,7 +86,24 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
     const auto backdrop = std::find_if(frame.items.rbegin(), frame.items.rend(), coversPicture);
     const bool covered = backdrop != frame.items.rend();
     const size_t from = covered ? static_cast<size_t>(std::prev(backdrop.base()) - frame.items.begin()) : 0;
-    if (!covered) {
+    const Uint64 stopAt =
+        SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    // A dry walk stops only once it has made something, so that each one gets further than the last.
+    auto made = [this] { return sprites_.made() + text_.made() + icons_.size(); };
+    const size_t madeBefore = made();
+    auto stop = [&] { return SDL_GetPerformanceCounter() >= stopAt && made() != madeBefore; };
+    dry_ = dry;
+    text_.SetDry(dry);
+    sprites_.SetDry(dry);
+    struct Wet {  // every way out of the walk leaves the caches drawing again
+        SdlDraw* d;
+        ~Wet() {
+            d->dry_ = false;
+            d->text_.SetDry(false);
+            d->sprites_.SetDry(false);
+        }
+    } wet{this};
+    if (!covered && !dry) {
         const SDL_Color clear = ToSdl(frame.clearColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -98,14 +124,17 @@ void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
         if (item.kind == DrawItem::Kind::Label) {
             text_.Draw(item.text, item.fontSize * ppu, item.bold, ToSdl(item.color), place.cx, place.cy, item.angle,
                        ToSdl(item.align), std::fabs(item.width) * ppu, item.wrap);
+            if (dry && k + 1 < frame.items.size() && stop()) return false;
             continue;
         }
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
         if (w < 0.05f || h < 0.05f) continue;
         DrawSprite(item, place, w, h);
         if (!mesh_.empty()) mesh_.Flush(renderer_);  // a sprite that had no texture, drawn in its place in order
+        if (dry && k + 1 < frame.items.size() && stop()) return false;
     }
     mesh_.Flush(renderer_);
+    return true;
 }
 
 void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h) {
@@ -125,7 +154,7 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
         shape.radius = side * 0.18f;
         // Shaded by the opaque colour; the item's alpha is applied when the sprite is copied.
         const Ramp ramp = PieceRamp({c.r, c.g, c.b, 1}, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f);
-        if (sprites_.Draw(shape, &ramp, c8, cx, cy, item.angle)) return;
+        if (sprites_.Draw(shape, &ramp, c8, cx, cy, item.angle) || dry_) return;
         mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
                          PieceRamp(c, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f), place);
         return;
@@ -134,7 +163,7 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
         DrawIcon(item, place, w, h);
         return;
     }
-    if (name == "rect" && item.angle == 0.0f && DrawRect(c8, cx, cy, w, h)) return;
+    if (name == "rect" && item.angle == 0.0f && (dry_ || DrawRect(c8, cx, cy, w, h))) return;
 
     if (name == "round") {
         shape.kind = sdl::SpriteShape::Kind::Ellipse;
@@ -162,7 +191,7 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
     } else {
         shape.radius = side * 0.12f;
     }
-    if (sprites_.Draw(shape, nullptr, c8, cx, cy, item.angle)) return;
+    if (sprites_.Draw(shape, nullptr, c8, cx, cy, item.angle) || dry_) return;
 
     sdl::Placement p = place;
     p.cx = cx + 0.5f;
@@ -225,6 +254,7 @@ void SdlDraw::DrawIcon(const DrawItem& item, const sdl::Placement& place, float 
         SDL_SetTextureScaleMode(created.get(), SDL_ScaleModeLinear);
         tex = &icons_.Insert(key, std::move(created), static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
     }
+    if (dry_) return;
     mesh_.Flush(renderer_);
     const SDL_Color c = ToSdl(item.color);
     SDL_SetTextureColorMod(tex->get(), c.r, c.g, c.b);

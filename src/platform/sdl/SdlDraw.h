@@ -22,12 +22,18 @@ public:
     // Clears to the frame's colour and draws every item onto the current target, which is
     // `widthPx` x `heightPx` pixels. Does not present.
     void Draw(const DrawList& frame, int widthPx, int heightPx);
+    // Makes the sprite, label and icon textures `frame` needs without drawing anything, for at most about
+    // `seconds`; true once it has them all. A page that shows its first picture late but never freezes makes
+    // them over several tasks and then draws.
+    bool Prepare(const DrawList& frame, int widthPx, int heightPx, double seconds);
 
     SDL_Renderer* renderer() const { return renderer_; }
     const sdl::SpriteCache& sprites() const { return sprites_; }
     const sdl::TextCache& text() const { return text_; }
 
 private:
+    // Draws the items (`dry`: only makes their textures, stopping after `seconds`); false when it stopped early.
+    bool Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, double seconds);
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
     void DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h);
     bool DrawRect(SDL_Color color, float cx, float cy, float w, float h);
@@ -37,6 +43,7 @@ private:
     sdl::TextCache text_;
     sdl::SpriteCache sprites_;
     sdl::LruCache<sdl::TexturePtr> icons_;
+    bool dry_ = false;
 };
 
 }  // namespace zumlo

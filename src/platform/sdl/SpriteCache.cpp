@@ -176,6 +176,7 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
                  angle);
     if (!e) return false;
     bound_.Drew(e->frame, e->bytes);
+    if (dry_) return true;
 
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;

@@ -51,6 +51,8 @@ public:
     // an outline (a button and its shadow). For renderers that tint for nothing, as a GPU does; SDL's software
     // renderer copies a tinted texture through its slow general blitter, so there each colour keeps its own.
     void SetTintFlat(bool tint) { tintFlat_ = tint; }
+    // While dry, Draw makes and keeps the texture but copies nothing.
+    void SetDry(bool dry) { dry_ = dry; }
     size_t maxBytes() const { return bound_.ceiling(); }
 
     size_t bytes() const { return cache_.cost(); }
@@ -84,6 +86,7 @@ private:
     LruCache<Entry> cache_;
     size_t made_ = 0;
     bool tintFlat_ = false;
+    bool dry_ = false;
     std::string key_;
 };
 

@@ -83,8 +83,12 @@ public:
         if (!ready_) return nullptr;
         Face& f = faces_[bold ? 1 : 0];
         if (!f.font) {
+            // Read whole once: FreeType reads a face from a file in hundreds of small seeks and reads.
             const std::string path = FontPath(bold);
-            f.font.reset(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
+            size_t bytes = 0;
+            f.data.reset(path.empty() ? nullptr : SDL_LoadFile(path.c_str(), &bytes));
+            SDL_RWops* file = f.data ? SDL_RWFromConstMem(f.data.get(), static_cast<int>(bytes)) : nullptr;
+            f.font.reset(file ? TTF_OpenFontRW(file, 1, size) : nullptr);
             if (!f.font) return nullptr;
 #ifdef __EMSCRIPTEN__
             // In a browser the game is mostly on a phone, at two or three device pixels a point, where hinting
@@ -103,7 +107,11 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(void* p) const { SDL_free(p); }
+    };
     struct Face {
+        std::unique_ptr<void, Free> data;  // the font file, which the open face reads from
         FontPtr font;
         int size = 0;
     };
@@ -195,7 +203,7 @@ void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Co
     // The box is in drawn pixels; the text is rendered at `size` and scaled, so it wraps at the unscaled width.
     const int wrapPixels = wrap && boxWidth > 0 ? std::max(1, static_cast<int>(std::fabs(boxWidth) / scale)) : 0;
     Entry* e = Texture(text, size, bold, align, wrapPixels);
-    if (!e) return;
+    if (!e || dry_) return;
     const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
     if (align != TextAlign::Center) {
         // Slide the text along the label's own x axis (turned with it) to the box's edge.

@@ -46,6 +46,8 @@ public:
               float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0, bool wrap = false);
     // Before each frame: the textures kept are bounded by what the frame before drew, with room to spare.
     void NewFrame();
+    // While dry, Draw makes and keeps the label's texture but copies nothing.
+    void SetDry(bool dry) { dry_ = dry; }
 
     size_t bytes() const { return textures_.cost(); }
     size_t textures() const { return textures_.size(); }
@@ -65,6 +67,7 @@ private:
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool reportedNoFont_ = false;
+    bool dry_ = false;
     FrameBound bound_;
     LruCache<Entry> textures_;
     size_t made_ = 0;

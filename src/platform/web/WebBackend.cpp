@@ -65,11 +65,48 @@ float WebBackend::FrameDelta() {
     return scripted_ ? 1.0f / 60.0f : real;
 }
 
+namespace {
+// A slice of the first picture's preparation: together with what the task does around it, well under the
+// longest task of a bare page.
+constexpr double kSliceSeconds = 0.008;
+}  // namespace
+
 void WebBackend::Present(const DrawList& frame, bool changed) {
     if (scripted_) {
         redrawOwed_ = redrawOwed_ || changed;
         return;
     }
+    if (sdl_->framesPresented() == 0) {
+        firstPicture_ = frame;
+        preparing_ = true;
+        PrepareFirstPicture();
+        return;
+    }
+    Show(frame, changed);
+}
+
+void WebBackend::PrepareSlice(void* self) {
+    auto* page = static_cast<WebBackend*>(self);
+    page->sliceAsked_ = false;
+    page->PrepareFirstPicture();
+}
+
+void WebBackend::PrepareFirstPicture() {
+    if (!preparing_) return;
+    if (!sdl_->Prepare(firstPicture_, kSliceSeconds)) {
+        if (!sliceAsked_) {
+            sliceAsked_ = true;
+            emscripten_async_call(&WebBackend::PrepareSlice, this, 0);
+        }
+        return;
+    }
+    preparing_ = false;
+    DrawList shown = std::move(firstPicture_);
+    firstPicture_ = DrawList{};
+    Show(shown, true);
+}
+
+void WebBackend::Show(const DrawList& frame, bool changed) {
     const int64_t before = sdl_->framesPresented();
     sdl_->Present(frame, changed || redrawOwed_);
     redrawOwed_ = false;

@@ -43,7 +43,16 @@ public:
     void SetClipboardText(const std::string& text) override { sdl_->SetClipboardText(text); }
 
 private:
+    // The first picture's textures are made a slice at a time, each slice a task of its own, so that the page
+    // never stops long for them; the picture is shown once it has them all.
+    static void PrepareSlice(void* self);
+    void PrepareFirstPicture();
+    void Show(const DrawList& frame, bool changed);
+
     std::unique_ptr<SdlBackend> sdl_;
+    DrawList firstPicture_;    // the newest frame while the first picture is being prepared
+    bool preparing_ = false;   // firstPicture_ waits for its textures
+    bool sliceAsked_ = false;  // a task to go on preparing it is on its way
     WebHaptics haptics_;
     bool scripted_ = false;
     bool redrawOwed_ = false;   // a scripted frame changed the picture without drawing it
