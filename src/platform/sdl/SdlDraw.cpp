@@ -51,7 +51,10 @@ sdl::TextAlign ToSdl(TextAlign align) {
 SdlDraw::SdlDraw(SDL_Renderer* renderer)
     : renderer_(renderer), text_(renderer), sprites_(renderer), icons_(256, 32u << 20) {
     SDL_RendererInfo info;
-    sprites_.SetTintFlat(SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE));
+    software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+    sprites_.SetTintFlat(!software_);
+    sprites_.SetBakeAlpha(software_);
+    text_.SetBakeColour(software_);
 }
 
 void SdlDraw::Draw(const DrawList& frame, int widthPx, int heightPx) {
@@ -241,12 +244,24 @@ bool SdlDraw::DrawRect(SDL_Color c, float cx, float cy, float w, float h) {
 
 void SdlDraw::DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h) {
     const float side = std::min(w, h);
-    const int size = std::clamp(static_cast<int>(std::ceil(side)), 1, 1024);
-    const std::string key = item.spriteName + '#' + std::to_string(size);
+    const SDL_Color c = ToSdl(item.color);
+    // SDL's software renderer copies a tinted or scaled texture through blitters many times slower than its
+    // plain blend: there an icon is made in its colour at the whole pixels it is copied to.
+    const bool exact = software_ && item.angle == 0.0f;
+    const int size = std::clamp(static_cast<int>(exact ? side : std::ceil(side)), 1, 1024);
+    std::string key = item.spriteName + '#' + std::to_string(size);
+    if (exact) key += '#' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
     sdl::TexturePtr* tex = icons_.Find(key);
     if (!tex) {
         SDL_Surface* surface = sdl::RasterizeIcon(item.spriteName, size);
         if (!surface) return;
+        if (exact) {  // white times the tint over 255 is the tint itself
+            const Uint32 rgb = (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b;
+            for (int y = 0; y < surface->h; ++y) {
+                auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+                for (int x = 0; x < surface->w; ++x) px[x] = (px[x] & 0xFF000000u) | rgb;
+            }
+        }
         sdl::TexturePtr created(SDL_CreateTextureFromSurface(renderer_, surface));
         SDL_FreeSurface(surface);
         if (!created) return;
@@ -256,10 +271,10 @@ void SdlDraw::DrawIcon(const DrawItem& item, const sdl::Placement& place, float 
     }
     if (dry_) return;
     mesh_.Flush(renderer_);
-    const SDL_Color c = ToSdl(item.color);
-    SDL_SetTextureColorMod(tex->get(), c.r, c.g, c.b);
+    if (!exact) SDL_SetTextureColorMod(tex->get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->get(), c.a);
-    const SDL_FRect dst{place.cx - side * 0.5f, place.cy - side * 0.5f, side, side};
+    const float drawn = exact ? static_cast<float>(size) : side;
+    const SDL_FRect dst{place.cx - drawn * 0.5f, place.cy - drawn * 0.5f, drawn, drawn};
     if (item.angle == 0.0f)
         SDL_RenderCopyF(renderer_, tex->get(), nullptr, &dst);
     else

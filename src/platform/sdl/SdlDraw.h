@@ -44,6 +44,7 @@ private:
     sdl::SpriteCache sprites_;
     sdl::LruCache<sdl::TexturePtr> icons_;
     bool dry_ = false;
+    bool software_ = false;  // SDL's software renderer: textures in their final colour and size
 };
 
 }  // namespace zumlo

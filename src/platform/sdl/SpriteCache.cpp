@@ -166,6 +166,8 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     AppendInt(key_, face.r);
     AppendInt(key_, face.g);
     AppendInt(key_, face.b);
+    const Uint8 baked = bakeAlpha_ ? color.a : 255;
+    AppendInt(key_, baked);
 
     // Untinted, kept in their colour: SDL's software renderer copies a tinted texture through its slow general
     // blitter.
@@ -173,14 +175,15 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     Entry* e = cache_.Find(key_);
     if (!e)
         e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
-                 angle);
+                 angle, baked);
     if (!e) return false;
     bound_.Drew(e->frame, e->bytes);
     if (dry_) return true;
 
     SDL_Texture* tex = e->texture.get();
     const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
-    SDL_SetTextureAlphaMod(tex, color.a);
+    const Uint8 alphaMod = baked < 255 ? 255 : color.a;
+    SDL_SetTextureAlphaMod(tex, alphaMod);
     if (tinted) SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     const SDL_Rect& o = e->opaque;
     if (color.a < 255 || o.w <= 0 || o.h <= 0) {
@@ -204,7 +207,7 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     Copy(*e, 0, o.y + o.h, e->width, e->height - o.y - o.h, dx, dy);
     const int right = e->width - o.x - o.w;
     if (SDL_Texture* sides = e->sides.get()) {
-        SDL_SetTextureAlphaMod(sides, color.a);
+        SDL_SetTextureAlphaMod(sides, alphaMod);
         if (tinted) SDL_SetTextureColorMod(sides, color.r, color.g, color.b);
         const SDL_Rect leftSrc{0, 0, o.x, o.h}, leftDst{dx, dy + o.y, o.x, o.h};
         const SDL_Rect rightSrc{o.x, 0, right, o.h}, rightDst{dx + o.x + o.w, dy + o.y, right, o.h};
@@ -234,7 +237,7 @@ void SpriteCache::Copy(const Entry& e, int x, int y, int w, int h, int dx, int d
 }
 
 SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape& shape, const Ramp* ramp, float phaseX,
-                                      float phaseY, float angleDegrees) {
+                                      float phaseY, float angleDegrees, Uint8 alpha) {
     const float c = std::cos(angleDegrees * kDegToRad), s = std::sin(angleDegrees * kDegToRad);
     float hw = shape.width * 0.5f, hh = shape.height * 0.5f;
     if (shape.kind == SpriteShape::Kind::Capsule) {
@@ -251,6 +254,9 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     std::unique_ptr<Uint32[]> pixels(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
     RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
                     h, pixels.get());
+    if (alpha < 255)  // as the copy would apply it: coverage times alpha over 255
+        for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n; ++i)
+            pixels[i] = ((pixels[i] >> 24) * alpha / 255) << 24 | (pixels[i] & 0x00FFFFFFu);
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;

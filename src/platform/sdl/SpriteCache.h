@@ -51,6 +51,10 @@ public:
     // an outline (a button and its shadow). For renderers that tint for nothing, as a GPU does; SDL's software
     // renderer copies a tinted texture through its slow general blitter, so there each colour keeps its own.
     void SetTintFlat(bool tint) { tintFlat_ = tint; }
+    // Translucent sprites made with their alpha in the texture, for the same reason: the software renderer's
+    // blend with an alpha applied as it copies is as slow. A fade makes a texture a step, which costs less than
+    // one such copy.
+    void SetBakeAlpha(bool bake) { bakeAlpha_ = bake; }
     // While dry, Draw makes and keeps the texture but copies nothing.
     void SetDry(bool dry) { dry_ = dry; }
     size_t maxBytes() const { return bound_.ceiling(); }
@@ -76,7 +80,7 @@ private:
         size_t frame = 0;  // the last frame that drew it
     };
     Entry* Make(const std::string& key, const SpriteShape& shape, const Ramp* ramp, float phaseX, float phaseY,
-                float angleDegrees);
+                float angleDegrees, Uint8 alpha);
     // Copies the sprite's pixels (x, y, w, h) to (dx + x, dy + y).
     void Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy);
 
@@ -86,6 +90,7 @@ private:
     LruCache<Entry> cache_;
     size_t made_ = 0;
     bool tintFlat_ = false;
+    bool bakeAlpha_ = false;
     bool dry_ = false;
     std::string key_;
 };

@@ -147,7 +147,8 @@ TTF_Font* TextCache::Font(bool bold, int size) {
     return font;
 }
 
-TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels) {
+TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels,
+                                     SDL_Color color) {
     const bool lines = text.find('\n') != std::string::npos || wrapPixels > 0;
     std::string key = text;
     key += '\x1f';
@@ -156,19 +157,20 @@ TextCache::Entry* TextCache::Texture(const std::string& text, int size, bool bol
     // A single line looks the same whatever the alignment; only several lines line up differently.
     if (lines) key += align == TextAlign::Left ? 'L' : align == TextAlign::Right ? 'R' : 'C';
     if (wrapPixels > 0) key += 'w' + std::to_string(wrapPixels);
+    const SDL_Color face = bakeColour_ ? SDL_Color{color.r, color.g, color.b, 255} : SDL_Color{255, 255, 255, 255};
+    if (bakeColour_) key += '#' + std::to_string((color.r << 16) | (color.g << 8) | color.b);
     if (Entry* e = textures_.Find(key)) return Drawn(e);
     TTF_Font* font = Font(bold, size);
     if (!font) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (lines) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
         surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapPixels, 0)));
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), face, static_cast<Uint32>(std::max(wrapPixels, 0)));
     } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), face);
     }
     if (!surface) return nullptr;
     Entry entry;
@@ -202,7 +204,7 @@ void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Co
     const float scale = pixelSize / static_cast<float>(size);
     // The box is in drawn pixels; the text is rendered at `size` and scaled, so it wraps at the unscaled width.
     const int wrapPixels = wrap && boxWidth > 0 ? std::max(1, static_cast<int>(std::fabs(boxWidth) / scale)) : 0;
-    Entry* e = Texture(text, size, bold, align, wrapPixels);
+    Entry* e = Texture(text, size, bold, align, wrapPixels, color);
     if (!e || dry_) return;
     const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
     if (align != TextAlign::Center) {
@@ -214,7 +216,7 @@ void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Co
         cy -= shift * std::sin(a);
     }
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    SDL_SetTextureColorMod(e->texture.get(), color.r, color.g, color.b);
+    if (!bakeColour_) SDL_SetTextureColorMod(e->texture.get(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(e->texture.get(), color.a);
     if (angleDegrees == 0.0f)
         SDL_RenderCopyF(renderer_, e->texture.get(), nullptr, &dst);

@@ -31,7 +31,7 @@ TTF_Font* LabelFont(bool bold, int size);
 enum class TextAlign { Left, Center, Right };
 
 // Labels for one renderer. Text is rendered white and tinted at draw time, so colour and alpha tweens
-// reuse the same texture; the key is (text, pixel size, weight).
+// reuse the same texture; the key is (text, pixel size, weight), and its colour when colours are baked in.
 class TextCache {
 public:
     explicit TextCache(SDL_Renderer* renderer);
@@ -46,6 +46,9 @@ public:
               float angleDegrees, TextAlign align = TextAlign::Center, float boxWidth = 0, bool wrap = false);
     // Before each frame: the textures kept are bounded by what the frame before drew, with room to spare.
     void NewFrame();
+    // Labels rendered in their colour rather than tinted: SDL's software renderer copies a tinted texture
+    // through a general blitter many times slower than its plain blend (alpha is still applied as copied).
+    void SetBakeColour(bool bake) { bakeColour_ = bake; }
     // While dry, Draw makes and keeps the label's texture but copies nothing.
     void SetDry(bool dry) { dry_ = dry; }
 
@@ -61,13 +64,14 @@ private:
         size_t frame = 0;  // the last frame that drew it
     };
     TTF_Font* Font(bool bold, int size);
-    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels);
+    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels, SDL_Color color);
     Entry* Drawn(Entry* e);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool reportedNoFont_ = false;
     bool dry_ = false;
+    bool bakeColour_ = false;
     FrameBound bound_;
     LruCache<Entry> textures_;
     size_t made_ = 0;
