@@ -88,6 +88,9 @@ struct SdlBackend::State {
     sdl::FrameClock clock;
     double frameStart = 0;  // when the current frame was due by the pace
     double timeRead = 0;    // when the current frame read the game's time
+    // The pace's wait before the next frame, slept when that frame starts: a run that ends after this frame
+    // (a quit, a script's last command) leaves at once.
+    double sleepUntil = 0;
     bool redraw = true;
     bool screenSaverOff = false;
     int64_t presented = 0;
@@ -293,6 +296,11 @@ HapticDevice& SdlBackend::haptics() { return *state_->haptics; }
 
 void SdlBackend::PollInput(FrameInput& out) {
     State& s = *state_;
+    if (s.sleepUntil > 0) {
+        const double left = s.sleepUntil - Now();
+        s.sleepUntil = 0;
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
     out = FrameInput{};
     while (!s.taken.empty()) {
         const SDL_Event e = s.taken.front();
@@ -352,7 +360,10 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAft
     const sdl::PaceDecision d = sdl::DecidePace(now - s.frameStart, now - s.timeRead, targetFrameRate, idle, wakeAfter);
     // Slept to the microsecond and counted from when the frame was due, not from when the sleep ended, so the
     // frames come at the full rate rather than a little under it.
-    if (d.sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
+    if (d.sleepSeconds > 0 && d.waitForEventSeconds <= 0)
+        s.sleepUntil = now + d.sleepSeconds;
+    else if (d.sleepSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(d.sleepSeconds));
     if (d.waitForEventSeconds > 0) {
         const double before = Now();
         SDL_Event e;
@@ -367,7 +378,7 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, bool idle, double wakeAft
         return;
     }
     s.frameStart += period;
-    const double after = Now();
+    const double after = std::max(Now(), s.sleepUntil);
     if (after - s.frameStart > period || s.frameStart > after) s.frameStart = after;  // fell behind: count afresh
 }
 

@@ -254,9 +254,6 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     std::unique_ptr<Uint32[]> pixels(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
     RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
                     h, pixels.get());
-    if (alpha < 255)  // as the copy would apply it: coverage times alpha over 255
-        for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n; ++i)
-            pixels[i] = ((pixels[i] >> 24) * alpha / 255) << 24 | (pixels[i] & 0x00FFFFFFu);
 
     // The widest run of fully covered pixels through the centre row, and the rows that share it.
     Entry e;
@@ -304,6 +301,11 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
         textureHeight = h - e.repeatRows + kStripRows;
     }
 
+    // Alpha as the copy would apply it, coverage times alpha over 255, on the rows kept. The sides serve only
+    // opaque copies, which are never baked.
+    if (alpha < 255)
+        for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(textureHeight); i < n; ++i)
+            pixels[i] = ((pixels[i] >> 24) * alpha / 255) << 24 | (pixels[i] & 0x00FFFFFFu);
     e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, textureHeight));
     if (!e.texture) return nullptr;
     if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.get(), w * 4) != 0) return nullptr;
