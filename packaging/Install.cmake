@@ -61,8 +61,7 @@ install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/zumlo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # cpack: zumlo_<version>_amd64.deb. dpkg-shlibdeps finds the libraries the binary and the HTTP module link;
-# the package names the font, and the two libraries the game opens on first use (SDL2_image for its icon and
-# screenshots, fontconfig for a font not at its packaged place).
+# the font is looked up by name (fontconfig), so the package names it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zumlo)
 set(CPACK_PACKAGE_VENDOR "Zumlo Games")
@@ -77,7 +76,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zumlogames.com")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, libsdl2-image-2.0-0 (>= 2.6.0), libfontconfig1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand")
 set(CPACK_STRIP_FILES ON)
 # Packing the same tree again gives the same bytes: every time in the package is the last commit's.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/CPackTimes.cmake)

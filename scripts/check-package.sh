@@ -29,8 +29,7 @@ deb="$scratch/out/zumlo_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch/out")"
 cmp -s "$deb" "$scratch/out2/$(basename "$deb")" || fail "packing the same tree twice gave different bytes"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
-# dpkg-shlibdeps wrote the libraries (the HTTP module's libcurl among them); the font, SDL2_image and fontconfig
-# (opened on first use) are named by hand.
+# dpkg-shlibdeps wrote the libraries (the HTTP module's libcurl among them); the font is named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libcurl4 fonts-quicksand; do
     echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"

@@ -1,8 +1,8 @@
 #include "platform/sdl/Offscreen.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
-#include "platform/sdl/ImageLibrary.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/storage/Files.h"
 
@@ -81,11 +81,10 @@ bool WriteSurfacePng(void* sdlSurface, const std::string& path, std::string* err
     sink->hidden.unknown.data1 = &png;
     // The picture is opaque; writing alpha 255 everywhere keeps viewers from showing it see-through.
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-    const sdl::ImageLibrary* images = sdl::Images();
-    const int rc = images ? images->savePng(opaque ? opaque : surface, sink, 1) : (SDL_FreeRW(sink), -1);
+    const int rc = IMG_SavePNG_RW(opaque ? opaque : surface, sink, 1);
     if (opaque) SDL_FreeSurface(opaque);
     if (rc != 0 || png.empty()) {
-        if (error) *error = "cannot write " + path + ": " + SDL_GetError();
+        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
         return false;
     }
     std::string why;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/FramePacing.h"
-#include "platform/sdl/ImageLibrary.h"
 #include "platform/sdl/LinkPolicy.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/RendererChoice.h"
@@ -156,12 +156,11 @@ sdl::RendererChoice OpenRendererFor(SDL_Window* window, Uint32 vsync, SDL_Render
 }
 
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
-    const sdl::ImageLibrary* images = sdl::Images();
-    SDL_RWops* file = images ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
-    SDL_Surface* icon = file ? images->loadSizedSvg(file, 128, 128) : nullptr;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
     if (file && !icon) {
         SDL_RWseek(file, 0, RW_SEEK_SET);
-        icon = images->load(file, 0);
+        icon = IMG_Load_RW(file, 0);
     }
     if (file) SDL_RWclose(file);
     if (!icon) {

@@ -18,53 +18,21 @@ namespace zumlo::sdl {
 namespace {
 
 #ifndef __EMSCRIPTEN__
-// fontconfig, opened only when a font is not where the package puts it: loading it costs a window's start-up
-// for a search it seldom makes.
-struct Fontconfig {
-    decltype(&FcInit) init = nullptr;
-    decltype(&FcNameParse) nameParse = nullptr;
-    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
-    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
-    decltype(&FcFontMatch) fontMatch = nullptr;
-    decltype(&FcPatternGetString) patternGetString = nullptr;
-    decltype(&FcPatternDestroy) patternDestroy = nullptr;
-};
-
-template <typename F>
-bool Find(void* object, const char* name, F& into) {
-    into = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    return into != nullptr;
-}
-
-const Fontconfig* OpenFontconfig() {
-    static Fontconfig fc;
-    static const bool found = [] {
-        void* object = SDL_LoadObject("libfontconfig.so.1");
-        return object && Find(object, "FcInit", fc.init) && Find(object, "FcNameParse", fc.nameParse) &&
-               Find(object, "FcConfigSubstitute", fc.configSubstitute) &&
-               Find(object, "FcDefaultSubstitute", fc.defaultSubstitute) && Find(object, "FcFontMatch", fc.fontMatch) &&
-               Find(object, "FcPatternGetString", fc.patternGetString) &&
-               Find(object, "FcPatternDestroy", fc.patternDestroy);
-    }();
-    return found ? &fc : nullptr;
-}
-
 std::string MatchFont(const char* pattern) {
     std::string path;
-    const Fontconfig* fc = OpenFontconfig();
-    if (!fc || !fc->init()) return path;
-    FcPattern* pat = fc->nameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!FcInit()) return path;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return path;
-    fc->configSubstitute(nullptr, pat, FcMatchPattern);
-    fc->defaultSubstitute(pat);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = fc->fontMatch(nullptr, pat, &result)) {
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
         FcChar8* file = nullptr;
-        if (fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
             path = reinterpret_cast<const char*>(file);
-        fc->patternDestroy(match);
+        FcPatternDestroy(match);
     }
-    fc->patternDestroy(pat);
+    FcPatternDestroy(pat);
     return path;
 }
 #endif
