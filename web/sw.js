@@ -15,7 +15,10 @@ const checked = (name, response) => {
   return response.clone().arrayBuffer().then((bytes) => crypto.subtle.digest('SHA-256', bytes))
     .then((digest) => (hex(digest) === FILES[name] ? response : null), () => null);
 };
-const tryFetch = (url, mode) => fetch(url, { cache: mode, credentials: 'same-origin' }).catch(() => null);
+const tryFetch = (url, mode) =>
+  fetch(url, mode === 'only-if-cached' ? { cache: mode, mode: 'same-origin', credentials: 'same-origin' }
+                                       : { cache: mode, credentials: 'same-origin' }).catch(() => null);
+const later = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The page as it was just loaded: a window's own address (with its query) is what the HTTP cache holds it under.
 const pageCandidates = () => self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((windows) => {
@@ -30,10 +33,15 @@ const fill = (cache, name) => cache.match(keyOf(name)).then((kept) => {
   if (kept) return;
   const firsts = name === PAGE ? pageCandidates() : Promise.resolve([]);
   return firsts.then((urls) => {
-    const attempts = urls.map((u) => [u, 'force-cache']).concat([[name, 'force-cache'], [name, 'reload']]);
+    // The HTTP cache alone first, asked again for a few seconds: on a busy phone the page's own download may be
+    // stored there a moment after the worker starts, and asking the network then would download it twice.
+    const own = urls.concat([name]);
+    const attempts = [0, 250, 500, 1000, 2000].flatMap((wait) => own.map((u) => [u, 'only-if-cached', wait]))
+      .concat(own.map((u) => [u, 'force-cache', 0]), [[name, 'reload', 0]]);
     const next = (i) => {
       if (i >= attempts.length) throw new Error(name + ': the server does not have this build\'s copy');
-      return tryFetch(attempts[i][0], attempts[i][1]).then((r) => checked(name, r))
+      const [url, mode, wait] = attempts[i];
+      return later(wait).then(() => tryFetch(url, mode)).then((r) => checked(name, r))
         .then((good) => (good ? cache.put(keyOf(name), good) : next(i + 1)));
     };
     return next(0);

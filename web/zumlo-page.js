@@ -303,7 +303,8 @@
       };
       watch(reg.waiting || reg.installing);
       reg.addEventListener('updatefound', () => watch(reg.installing));
-      return reg.update();
+      // A first visit has just fetched the worker: asking again would only download it a second time.
+      if (reg.active) return reg.update();
     }).catch((e) => console.warn('No offline copy:', e));
   };
   Module.zumloShown = () => {
