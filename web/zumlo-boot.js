@@ -237,9 +237,16 @@
   compiled.catch(() => { /* reported when the game asks for it */ });
   // The game's resources, downloaded with the page: zumlo.js takes them through Module.getPreloadedPackage
   // when they are here by the time it runs, or asks for them itself.
-  const boot = { savedFiles: savedFiles, compiled: compiled, data: null };
-  fetch('zumlo.data', { credentials: 'same-origin' })
+  const boot = { savedFiles: savedFiles, compiled: compiled, data: null, dataSettled: null };
+  boot.dataSettled = fetch('zumlo.data', { credentials: 'same-origin' })
     .then((r) => (r.ok ? r.arrayBuffer() : null))
     .then((bytes) => { boot.data = bytes; }, () => { /* zumlo.js asks again */ });
+  // zumlo.js downloads from now on, but runs only once the resources are here (zumlo-page.js adds it): run
+  // before them, it would download them a second time itself.
+  const code = document.createElement('link');
+  code.rel = 'preload';
+  code.as = 'script';
+  code.href = 'zumlo.js';
+  document.head.appendChild(code);
   window.zumloBoot = boot;
 })();

@@ -311,4 +311,11 @@
     if (document.readyState === 'complete') offlineCopy();
     else window.addEventListener('load', offlineCopy);
   };
+
+  // The game's code (downloading since the page's first script) runs once its resources are here.
+  (window.zumloBoot ? window.zumloBoot.dataSettled : Promise.resolve()).then(() => {
+    const game = document.createElement('script');
+    game.src = 'zumlo.js';
+    document.body.appendChild(game);
+  });
 })();
