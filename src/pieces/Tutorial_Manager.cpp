@@ -76,6 +76,7 @@ void Tutorial_Manager::WatchForTheSecondPair() {
     // time, not on the next idle moment (a player who goes straight on would find every drop refused).
     _secondPairRun = _run;
     if (_arrow) _arrow->SetActive(false);
+    // Put down during "Great!" or either explanation: a player who has made the move needs no explanation of it.
     if (_states == States::third || _states == States::forth || _states == States::fifth) {
         if (_textMsg) _textMsg->text = "";
         _states = States::fifth;  // the explanations still due are dropped; "Well Done." follows

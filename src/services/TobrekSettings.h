@@ -29,8 +29,8 @@ struct TobrekSettings {
     float FPSCheckTime = 2.0f;
 
     // Where the outside services are reached.
-    // Country lookup: the studio's endpoint; a GET on "…/json" answers {"countryCode":"XX"} (see the README).
-    std::string CountryLookupURL = "https://www.zumlogames.com/zumlo/country/json";
+    // Country lookup: the studio's own endpoint; a GET on the path "/json" answers {"countryCode":"XX"} (README).
+    std::string CountryLookupURL = "https://geo.zumlogames.com/json";
     float CountryLookupTimeout = 5.0f;  // seconds of real time before the lookup counts as a network error
     // Remote settings: an http(s) address, or a file (a relative path is taken in the persistent data folder).
     std::string RemoteSettingsURL = "remote_settings.json";

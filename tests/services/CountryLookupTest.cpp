@@ -130,7 +130,7 @@ TEST_F(CountryLookup, OversizedReplyCountsAsGB) {
 }
 
 TEST_F(CountryLookup, OutsideAddressesAreRefusedInLocalOnlyRuns) {
-    Lookup("https://www.zumlogames.com/zumlo/country/json");
+    Lookup("https://geo.zumlogames.com/json");
     EXPECT_EQ(gdpr->CurrentCountry, "GB");
     EXPECT_EQ(CountLog("json: Error: outside network switched off; not fetching www.zumlogames.com"), 1);
 }

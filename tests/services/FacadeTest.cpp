@@ -227,7 +227,7 @@ TEST(SettingsAsset, ShippedAssetLoadsCleanly) {
 // The lookup is the studio's own endpoint, over https beside the other studio addresses: a third party's free
 // tier answers only plain http, which an installed web app may not fetch, and every player would count as "GB".
 TEST(SettingsAsset, CountryLookupIsTheStudiosOwnEndpoint) {
-    const std::string studio = "https://www.zumlogames.com/zumlo/country/json";
+    const std::string studio = "https://geo.zumlogames.com/json";
     Log::Clear();
     EXPECT_EQ(TobrekSettings::Load(ZUMLO_RESOURCES_DIR)->CountryLookupURL, studio);
     EXPECT_EQ(TobrekSettings{}.CountryLookupURL, studio);
