@@ -132,7 +132,7 @@ TEST_F(CountryLookup, OversizedReplyCountsAsGB) {
 TEST_F(CountryLookup, OutsideAddressesAreRefusedInLocalOnlyRuns) {
     Lookup("https://geo.zumlogames.com/json");
     EXPECT_EQ(gdpr->CurrentCountry, "GB");
-    EXPECT_EQ(CountLog("json: Error: outside network switched off; not fetching www.zumlogames.com"), 1);
+    EXPECT_EQ(CountLog("json: Error: outside network switched off; not fetching geo.zumlogames.com"), 1);
 }
 
 TEST_F(CountryLookup, DestroyedScreenReleasesTheLookup) {
