@@ -245,11 +245,13 @@ void GridManager::Check_Grid() {
     PlayStep();
 }
 
-void GridManager::Update_Sum_Values() {
+void GridManager::Update_Sum_Values() { ShowSums(BoardModel()); }
+
+void GridManager::ShowSums(const model::Board& board) {
     SumManager* sums = SumManager::_instance;
     if (!sums) return;
-    for (int r = 0; r < _gridLength; ++r) ShowSum(sums->HorizontalList_Right, r, RowSum(r));
-    for (int c = 0; c < _gridLength; ++c) ShowSum(sums->VerticleList_Up, c, ColumnSum(c));
+    for (int r = 0; r < _gridLength; ++r) ShowSum(sums->HorizontalList_Right, r, model::RowSum(board, r));
+    for (int c = 0; c < _gridLength; ++c) ShowSum(sums->VerticleList_Up, c, model::ColumnSum(board, c));
 }
 
 // ---- end of a move ----
@@ -263,19 +265,9 @@ void GridManager::Check_for_GameOver() {
             noneFits = !CanPlace_ShapeType(static_cast<int>(shape.kind));
         }
     }
-    SumManager* sums = SumManager::_instance;
-    int overfull = 0;
-    for (int r = 0; r < _gridLength; ++r) {
-        const int sum = RowSum(r);
-        if (sums) ShowSum(sums->HorizontalList_Right, r, sum);
-        if (sum > model::kLineTarget) ++overfull;
-    }
-    for (int c = 0; c < _gridLength; ++c) {
-        const int sum = ColumnSum(c);
-        if (sums) ShowSum(sums->VerticleList_Up, c, sum);
-        if (sum > model::kLineTarget) ++overfull;
-    }
-    if (noneFits || overfull == 2 * _gridLength) {
+    const model::Board board = BoardModel();
+    ShowSums(board);
+    if (noneFits || model::OverfullLines(board) == 2 * _gridLength) {
         SaveManager::DeleteFile(model::kSaveFolder, SaveManager::GameFile());
         if (GameManager::_instance) GameManager::_instance->GameOver();
     } else {

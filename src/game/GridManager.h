@@ -84,6 +84,8 @@ public:
     const InvokeMap* invokables() const override;
 
 private:
+    // Every row and column indicator shows its sum on `board`.
+    void ShowSums(const model::Board& board);
     // The delayed "Check_Grid": one from a playback that a new game has since replaced does nothing.
     void RescanDue();
     void PlayStep();

@@ -67,14 +67,6 @@ protected:
     }
     bool offered = false;  // the continue offer came up on the way to the card
     std::vector<std::string> Entry() { return Daily()["entry"].get<std::vector<std::string>>(); }
-    bool VideoReady() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Custom_IDN::isRewardedVideoAvailable()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            r().Step();
-        }
-        return true;
-    }
 };
 
 // Everyone gets the day's deal, another day gets another; the normal game in progress stays as it was; a

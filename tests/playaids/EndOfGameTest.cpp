@@ -20,15 +20,6 @@ bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
 
 class EndOfGameTest : public SceneFixture {
 protected:
-    // The ad network loads in real time, not on the game clock.
-    bool VideoReady() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Custom_IDN::isRewardedVideoAvailable()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            r().Step();
-        }
-        return true;
-    }
     // A full board but one cell and a single tile for it: the move is played, the next deal fits nowhere.
     void LastMove(int score) {
         Position(AllBut({{0, 0}}, 1), {{0, {1}}}, score);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "presentation/Load_Manager.h"
 #include "platform/storage/PrefKeys.h"
 #include "presentation/SaveManager.h"
+#include "services/Custom_IDN.h"
 
 namespace zumlo::gametest {
 
@@ -64,6 +66,15 @@ protected:
         return keptDir_;
     }
 
+    // The ad network loads in real time, not on the game clock: steps until a rewarded video is ready (10 s).
+    bool VideoReady() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Custom_IDN::isRewardedVideoAvailable()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            r().Step();
+        }
+        return true;
+    }
     // A finished game's result card is up.
     bool CardShown() const {
         GameObject* card = runner->ctx().Named("GameOverScreen");

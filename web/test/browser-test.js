@@ -48,8 +48,9 @@ async function touchDrag(page, cdp, from, to, steps = 24) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Picks a move whose drop makes some row or column add up to exactly 10, or else any move that fits.
-function planMove(st, footprints) {
+// Picks a move whose drop makes some row or column add up to exactly 10 (with `clear` false: one that makes none,
+// so that the board fills up and the game ends), or else any move that fits.
+function planMove(st, footprints, clear = true) {
   const taken = new Map(st.board.map((t) => [t.row * 6 + t.col, t.number]));
   let fallback = null;
   for (const shape of st.tray) {
@@ -65,36 +66,13 @@ function planMove(st, footprints) {
         const tens = covered.some((p) => sum((k) => Math.floor(k / 6) === p.row) === 10 ||
                                          sum((k) => k % 6 === p.col) === 10);
         const move = { slot: shape.slot, row: r, col: c, tiles: cells.length };
-        if (tens) return { ...move, clears: true };
+        if (tens === clear) return tens ? { ...move, clears: true } : move;
         if (!fallback) fallback = move;
       }
   }
   return fallback;
 }
-
-// Picks a move that brings no row or column to exactly 10 where there is one: the board fills up and the game ends.
-function planFill(st, footprints) {
-  const taken = new Map(st.board.map((t) => [t.row * 6 + t.col, t.number]));
-  let fallback = null;
-  for (const shape of st.tray) {
-    const cells = footprints[shape.shape];
-    for (let r = 0; r < 6; ++r)
-      for (let c = 0; c < 6; ++c) {
-        const covered = cells.map((o) => ({ row: r + o.row - cells[0].row, col: c + o.col - cells[0].col }));
-        if (covered.some((p) => p.row < 0 || p.row > 5 || p.col < 0 || p.col > 5 || taken.has(p.row * 6 + p.col)))
-          continue;
-        const next = new Map(taken);
-        covered.forEach((p, i) => next.set(p.row * 6 + p.col, shape.numbers[i]));
-        const sum = (pick) => [...next].filter(([k]) => pick(k)).reduce((t, [, v]) => t + v, 0);
-        const tens = covered.some((p) => sum((k) => Math.floor(k / 6) === p.row) === 10 ||
-                                         sum((k) => k % 6 === p.col) === 10);
-        const move = { slot: shape.slot, row: r, col: c };
-        if (!tens) return move;
-        if (!fallback) fallback = move;
-      }
-  }
-  return fallback;
-}
+const planFill = (st, footprints) => planMove(st, footprints, false);
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
