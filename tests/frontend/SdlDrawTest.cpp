@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,41 @@ TEST(SdlDraw, AnOpaqueBackdropOverThePictureHidesWhatCameBeforeIt) {
             EXPECT_EQ(extra, 1u) << c.what;
         }
     }
+}
+
+// On SDL's software renderer a large sprite leaves out what a later opaque sprite covers (a shadow under its
+// button): the picture is the one drawing everything gives. The reference draws the top sprites a shade short of
+// opaque, which hides nothing and differs from the true picture by a few levels at most, where a wrongly left-out
+// part of a shadow would differ by tens.
+TEST(SdlDraw, WhatALaterOpaqueSpriteCoversIsLeftOutWithoutChangingThePicture) {
+    auto frame = [](float topAlpha) {
+        const Color shadow{0, 0, 0, 0.25f}, face{0.98f, 0.97f, 0.95f, topAlpha}, gold{1.0f, 0.76f, 0.2f, topAlpha};
+        return Frame({
+            Sprite("rect", 0, 0, 20, 20, Color{0.11f, 0.12f, 0.18f, 1}),
+            Sprite("round", -1.2f, -2.4f, 2.9f, 2.9f, shadow),
+            Sprite("panel", 0.2f, 2.7f, 5.6f, 2.4f, shadow),
+            Sprite("tile", 1.6f, -1.0f, 2.2f, 2.2f, shadow),
+            Sprite("round", -1.2f, -2.2f, 2.9f, 2.9f, gold),
+            Sprite("panel", 0.2f, 2.9f, 5.6f, 2.4f, face),
+            [&] {
+                DrawItem tile = Sprite("tile", 1.6f, -0.8f, 2.2f, 2.2f, Color{0.32f, 0.77f, 0.96f, topAlpha});
+                tile.angle = 5;
+                return tile;
+            }(),
+        });
+    };
+    SoftwarePage page(kW, kH), reference(kW, kH);
+    ASSERT_TRUE(page.renderer && reference.renderer);
+    SdlDraw draw(page.renderer), drawReference(reference.renderer);
+    draw.Draw(frame(1.0f), kW, kH);
+    drawReference.Draw(frame(0.985f), kW, kH);
+    const std::vector<Uint32> a = page.Pixels(), b = reference.Pixels();
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(
+                worst, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+    EXPECT_LE(worst, 6);
 }
 
 // A page shows its first picture only once it has made its textures a slice at a time: preparing makes them

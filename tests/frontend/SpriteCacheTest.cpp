@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SoftwarePage.h"
 #include "platform/sdl/SpriteCache.h"
@@ -79,6 +80,101 @@ TEST(SpriteStrips, ALargeSpriteKeptAsAStripDrawsAsOneKeptWhole) {
     sdl::SpriteCache fresh(strips.renderer);
     ASSERT_TRUE(fresh.Draw(Rect(503, 569, 50), nullptr, {250, 247, 240, 255}, 320, 360, 0));
     EXPECT_LT(fresh.bytes(), 503u * 569u * 4u / 2u) << "the panel was not kept as a strip";
+}
+
+// What a later opaque sprite will cover can be left out: every way a sprite is copied (a flat middle filled, a
+// shaded one copied, the rims, a strip's rows and its sides, a translucent sprite whole) leaves the hidden pixels
+// as they were and draws the rest as it would have.
+TEST(SpriteHidden, LeavesTheHiddenPixelsAsTheyWereAndDrawsTheRest) {
+    const int kW = 640, kH = 720;
+    Page hidden(kW, kH), whole(kW, kH);
+    ASSERT_TRUE(hidden.renderer && whole.renderer);
+    sdl::SpriteCache leaving(hidden.renderer), drawing(whole.renderer);
+    SpriteShape round = Rect(301, 301, 0);
+    round.kind = SpriteShape::Kind::Ellipse;
+    sdl::Ramp ramp;
+    ramp.Add(-300, {0.1f, 0.3f, 0.1f, 1}).Add(300, {0.9f, 0.9f, 0.9f, 1});
+    struct Case {
+        const char* what;
+        SpriteShape shape;
+        const sdl::Ramp* ramp;
+        Uint8 alpha;
+        SDL_Rect hide;
+    } cases[] = {
+        {"flat panel (a strip with sides), hidden in its middle",
+         Rect(503, 569, 50),
+         nullptr,
+         255,
+         {150, 200, 300, 300}},
+        {"flat panel, hidden across its top edge", Rect(503, 569, 50), nullptr, 255, {0, 0, 640, 120}},
+        {"shaded panel, hidden at a corner", Rect(303, 269, 30), &ramp, 255, {400, 400, 300, 400}},
+        {"translucent shadow under a panel", Rect(503, 569, 50), nullptr, 64, {75, 90, 490, 500}},
+        {"round, hidden in its middle", round, nullptr, 255, {250, 300, 100, 90}},
+        {"shaded round, hidden off it", round, &ramp, 255, {0, 0, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SDL_Color color{250, 247, 240, c.alpha};
+        for (Page* page : {&hidden, &whole}) page->Clear();
+        const std::vector<Uint32> before = hidden.Pixels();
+        leaving.SetHidden(&c.hide);
+        ASSERT_TRUE(leaving.Draw(c.shape, c.ramp, color, 320, 360, 0));
+        leaving.SetHidden(nullptr);
+        ASSERT_TRUE(drawing.Draw(c.shape, c.ramp, color, 320, 360, 0));
+        for (Page* page : {&hidden, &whole}) SDL_RenderPresent(page->renderer);
+        const std::vector<Uint32> left = hidden.Pixels(), drawn = whole.Pixels();
+        int wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = static_cast<size_t>(y) * kW + x;
+                const SDL_Point p{x, y};
+                if (SDL_PointInRect(&p, &c.hide))
+                    wrongInside += left[i] != before[i];
+                else
+                    wrongOutside += left[i] != drawn[i];
+            }
+        EXPECT_EQ(wrongInside, 0) << "hidden pixels were drawn";
+        EXPECT_EQ(wrongOutside, 0) << "pixels outside the hidden part differ from a whole draw";
+    }
+}
+
+// The part of a sprite copied without blending is the largest upright rectangle of its fully covered pixels: for
+// a round or turned sprite that is far more than the rows through its middle (which were a few rows).
+TEST(SpriteOpaque, IsTheLargestUprightRectangleOfFullyCoveredPixels) {
+    struct Case {
+        const char* what;
+        std::vector<sdl::CoveredRun> runs;
+        int middle;
+        SDL_Rect want;
+    } cases[] = {
+        {"a square", {{0, 3}, {0, 3}, {0, 3}, {0, 3}}, 1, {0, 0, 4, 4}},
+        {"a diamond: the middle row alone is widest but not largest",
+         {{3, 3}, {2, 4}, {1, 5}, {0, 6}, {1, 5}, {2, 4}, {3, 3}},
+         3,
+         {1, 2, 5, 3}},
+        {"empty rows above and below", {{1, 0}, {2, 5}, {2, 5}, {1, 0}}, 2, {2, 1, 4, 2}},
+        {"nothing covered in the middle row", {{0, 3}, {1, 0}, {0, 3}}, 1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SDL_Rect r = sdl::LargestCoveredRect(c.runs.data(), static_cast<int>(c.runs.size()), c.middle);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+    }
+
+    Page page(400, 400);
+    ASSERT_TRUE(page.renderer);
+    sdl::SpriteCache sprites(page.renderer);
+    SpriteShape round = Rect(201, 201, 0);
+    round.kind = SpriteShape::Kind::Ellipse;
+    const SDL_Rect o = sprites.Opaque(round, nullptr, {250, 247, 240, 255}, 200, 200, 0);
+    // The square inside a circle of 201 pixels is 142 on a side.
+    EXPECT_GE(o.w * o.h, 135 * 135) << o.w << " x " << o.h;
+    const SDL_Rect turned = sprites.Opaque(Rect(160, 160, 20), nullptr, {250, 247, 240, 255}, 200, 200, 5);
+    EXPECT_GE(turned.w * turned.h, 130 * 130) << turned.w << " x " << turned.h;
+    EXPECT_EQ(sprites.Opaque(round, nullptr, {250, 247, 240, 200}, 200, 200, 0).w, 0) << "a translucent one has none";
 }
 
 // A flat sprite made white and tinted as it is copied comes out as one made in its colour, and one texture

@@ -113,6 +113,10 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer blends pixel by pixel: a large sprite leaves out what a later item will write
+    // opaque anyway (a button's shadow under the button).
+    const bool hide = software_ && !dry;
+    if (hide) FindOpaque(frame, from, view);
 
     for (size_t k = from; k < frame.items.size(); ++k) {
         const DrawItem& item = frame.items[k];
@@ -132,7 +136,10 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
         }
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
         if (w < 0.05f || h < 0.05f) continue;
+        const SDL_Rect* hidden = hide ? HiddenUnder(k, place, w, h, item.angle) : nullptr;
+        sprites_.SetHidden(hidden);
         DrawSprite(item, place, w, h);
+        if (hidden) sprites_.SetHidden(nullptr);
         if (!mesh_.empty()) mesh_.Flush(renderer_);  // a sprite that had no texture, drawn in its place in order
         if (dry && k + 1 < frame.items.size() && stop()) return false;
     }
@@ -140,44 +147,37 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
     return true;
 }
 
-void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h) {
+bool SdlDraw::SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteSpec& spec) const {
     const std::string& name = item.spriteName;
-    if (name.empty()) return;
+    if (name.empty() || sdl::IsIconName(name)) return false;
     const Rgba c = ToRgba(item.color);
-    const SDL_Color c8 = ToSdl(item.color);
     const float side = std::min(w, h);
-    sdl::SpriteShape shape;
+    sdl::SpriteShape& shape = spec.shape;
+    shape = sdl::SpriteShape{};
     shape.width = w;
     shape.height = h;
     // SDL's triangles, which drew these before, sample pixels at whole coordinates; sprites keep that place.
-    float cx = place.cx - 0.5f, cy = place.cy - 0.5f;
-
-    if (name == "tile" || name == "cell") {
-        const bool tile = name == "tile";
+    spec.cx = place.cx - 0.5f;
+    spec.cy = place.cy - 0.5f;
+    spec.shaded = false;
+    spec.tile = name == "tile";
+    if (spec.tile || name == "cell") {
         shape.radius = side * 0.18f;
         // Shaded by the opaque colour; the item's alpha is applied when the sprite is copied.
-        const Ramp ramp = PieceRamp({c.r, c.g, c.b, 1}, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f);
-        if (sprites_.Draw(shape, &ramp, c8, cx, cy, item.angle) || dry_) return;
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
-                         PieceRamp(c, h, tile ? 0.24f : 0.14f, tile ? 0.06f : 0.0f), place);
-        return;
+        spec.ramp = PieceRamp({c.r, c.g, c.b, 1}, h, spec.tile ? 0.24f : 0.14f, spec.tile ? 0.06f : 0.0f);
+        spec.shaded = true;
+        return true;
     }
-    if (sdl::IsIconName(name)) {
-        DrawIcon(item, place, w, h);
-        return;
-    }
-    if (name == "rect" && item.angle == 0.0f && (dry_ || DrawRect(c8, cx, cy, w, h))) return;
-
     if (name == "round") {
         shape.kind = sdl::SpriteShape::Kind::Ellipse;
     } else if (name == "bar") {
         const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
         const float fw = w * fill;
-        if (fw < 0.05f) return;
+        if (fw < 0.05f) return false;
         // The filled part keeps its rounded ends and stays anchored at the bar's left end.
         const float shift = (fw - w) * 0.5f;
-        cx += shift * place.cosA;
-        cy -= shift * place.sinA;
+        spec.cx += shift * place.cosA;
+        spec.cy -= shift * place.sinA;
         shape.width = fw;
         shape.radius = std::min(fw, h) * 0.5f;
     } else if (name == "rect") {
@@ -190,15 +190,37 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
         shape.a = {-w * 0.5f + radius, -h * 0.5f + radius};
         shape.b = {w * 0.5f - radius, h * 0.5f - radius};
         shape.radius = radius;
-        if (std::hypot(shape.b.x - shape.a.x, shape.b.y - shape.a.y) < 0.5f) return;
+        if (std::hypot(shape.b.x - shape.a.x, shape.b.y - shape.a.y) < 0.5f) return false;
     } else {
         shape.radius = side * 0.12f;
     }
-    if (sprites_.Draw(shape, nullptr, c8, cx, cy, item.angle) || dry_) return;
+    return true;
+}
 
+void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h) {
+    const std::string& name = item.spriteName;
+    if (name.empty()) return;
+    if (sdl::IsIconName(name)) {
+        DrawIcon(item, place, w, h);
+        return;
+    }
+    const SDL_Color c8 = ToSdl(item.color);
+    if (name == "rect" && item.angle == 0.0f && (dry_ || DrawRect(c8, place.cx - 0.5f, place.cy - 0.5f, w, h))) return;
+    SpriteSpec spec;
+    if (!SpriteFor(item, place, w, h, spec)) return;
+    if (sprites_.Draw(spec.shape, spec.shaded ? &spec.ramp : nullptr, c8, spec.cx, spec.cy, item.angle) || dry_) return;
+
+    // No texture could be had: triangles instead.
+    const Rgba c = ToRgba(item.color);
+    const sdl::SpriteShape& shape = spec.shape;
+    if (spec.shaded) {
+        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
+                         PieceRamp(c, h, spec.tile ? 0.24f : 0.14f, spec.tile ? 0.06f : 0.0f), place);
+        return;
+    }
     sdl::Placement p = place;
-    p.cx = cx + 0.5f;
-    p.cy = cy + 0.5f;
+    p.cx = spec.cx + 0.5f;
+    p.cy = spec.cy + 0.5f;
     switch (shape.kind) {
         case sdl::SpriteShape::Kind::Ellipse:
             mesh_.FillConvex(sdl::EllipseOutline(w * 0.5f, h * 0.5f), Ramp(c), p);
@@ -208,6 +230,72 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
             break;
         default: mesh_.FillConvex(sdl::RoundedRectOutline(shape.width, h, shape.radius), Ramp(c), p); break;
     }
+}
+
+namespace {
+// Sprites smaller than this draw whole (finding what hides them would cost more than it saves), and opaque parts
+// smaller than this hide nothing.
+constexpr int kHideFromPixels = 2048;
+constexpr int kHidingPixels = 1024;
+int Area(const SDL_Rect& r) { return r.w * r.h; }
+}  // namespace
+
+void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapping& view) {
+    const float ppu = view.pixelsPerUnit;
+    opaque_.assign(frame.items.size(), SDL_Rect{0, 0, 0, 0});
+    // Only what comes after a large sprite can hide it.
+    bool large = false;
+    for (size_t k = frame.items.size(); k-- > from;) {
+        const DrawItem& item = frame.items[k];
+        if (item.kind != DrawItem::Kind::Sprite || item.color.a <= 0.0f) continue;
+        const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
+        if (large && item.color.a >= 1.0f && w * h >= static_cast<float>(kHidingPixels)) {
+            sdl::Placement place;
+            place.cx = view.PixelX(item.x);
+            place.cy = view.PixelY(item.y);
+            if (item.angle != 0.0f) {
+                place.cosA = std::cos(item.angle * kDegToRad);
+                place.sinA = std::sin(item.angle * kDegToRad);
+            }
+            if (item.spriteName == "rect" && item.angle == 0.0f) {
+                opaque_[k] = RectMiddle(place.cx - 0.5f, place.cy - 0.5f, w, h);
+            } else if (SpriteSpec spec; SpriteFor(item, place, w, h, spec)) {
+                opaque_[k] = sprites_.Opaque(spec.shape, spec.shaded ? &spec.ramp : nullptr, ToSdl(item.color), spec.cx,
+                                             spec.cy, item.angle);
+            }
+            if (Area(opaque_[k]) < kHidingPixels) opaque_[k] = SDL_Rect{0, 0, 0, 0};
+        }
+        large = large || w * h >= static_cast<float>(kHideFromPixels);
+    }
+}
+
+const SDL_Rect* SdlDraw::HiddenUnder(size_t k, const sdl::Placement& place, float w, float h, float angle) {
+    if (w * h < static_cast<float>(kHideFromPixels) || k >= opaque_.size()) return nullptr;
+    // The sprite's bounds, turned, with its rim pixel.
+    const float c = std::fabs(place.cosA), s = std::fabs(place.sinA);
+    const float ex = (w * c + h * s) * 0.5f + 2.0f, ey = (w * s + h * c) * 0.5f + 2.0f;
+    (void)angle;
+    const SDL_Rect box{static_cast<int>(std::floor(place.cx - ex)), static_cast<int>(std::floor(place.cy - ey)),
+                       static_cast<int>(std::ceil(2 * ex)) + 1, static_cast<int>(std::ceil(2 * ey)) + 1};
+    int bestArea = 0;
+    for (size_t j = k + 1; j < opaque_.size(); ++j) {
+        SDL_Rect overlap;
+        if (opaque_[j].w > 0 && SDL_IntersectRect(&box, &opaque_[j], &overlap) && Area(overlap) > bestArea) {
+            bestArea = Area(overlap);
+            hidden_ = opaque_[j];
+        }
+    }
+    // Worth the extra copies only when it hides a good part of the sprite.
+    return bestArea * 8 >= Area(box) ? &hidden_ : nullptr;
+}
+
+// The pixels an upright rectangle fills opaque (DrawRect's middle).
+SDL_Rect SdlDraw::RectMiddle(float cx, float cy, float w, float h) {
+    if (w < 2.0f || h < 2.0f) return SDL_Rect{0, 0, 0, 0};
+    const int ix0 = static_cast<int>(std::ceil(cx - w * 0.5f)), ix1 = static_cast<int>(std::floor(cx + w * 0.5f));
+    const int iy0 = static_cast<int>(std::ceil(cy - h * 0.5f)), iy1 = static_cast<int>(std::floor(cy + h * 0.5f));
+    if (ix1 <= ix0 || iy1 <= iy0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
 // An upright rectangle needs no texture: its middle is one fill and its edges are strips whose coverage is the

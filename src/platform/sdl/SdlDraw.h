@@ -2,11 +2,13 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/Mesh.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/ViewMapping.h"
 #include "platform/ui/DrawList.h"
 
 namespace zumlo {
@@ -34,7 +36,22 @@ public:
 private:
     // Draws the items (`dry`: only makes their textures, stopping after `seconds`); false when it stopped early.
     bool Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, double seconds);
+    // A sprite item as the sprite cache draws it: outline, face (shaded pieces) and place.
+    struct SpriteSpec {
+        sdl::SpriteShape shape;
+        sdl::Ramp ramp;
+        bool shaded = false, tile = false;
+        float cx = 0, cy = 0;
+    };
+    // False for the items drawn another way (icons, upright rectangles) and for those too small to draw.
+    bool SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteSpec& spec) const;
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
+    // For each item from `from`, the screen pixels it writes opaque, where that can hide a large sprite before it.
+    void FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapping& view);
+    // What item `k` (a sprite of w x h pixels at `place`) may leave out: the later opaque part that covers most
+    // of it, when that is a good part of it; nullptr otherwise.
+    const SDL_Rect* HiddenUnder(size_t k, const sdl::Placement& place, float w, float h, float angle);
+    static SDL_Rect RectMiddle(float cx, float cy, float w, float h);
     void DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h);
     bool DrawRect(SDL_Color color, float cx, float cy, float w, float h);
 
@@ -44,6 +61,8 @@ private:
     sdl::SpriteCache sprites_;
     sdl::LruCache<sdl::TexturePtr> icons_;
     bool dry_ = false;
+    std::vector<SDL_Rect> opaque_;  // FindOpaque's, by item
+    SDL_Rect hidden_{0, 0, 0, 0};
     bool software_ = false;  // SDL's software renderer: textures in their final colour and size
 };
 

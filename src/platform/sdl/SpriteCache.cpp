@@ -16,6 +16,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kSteps = 4.0f;
 constexpr int kMaxSide = 4096;
 constexpr long kMaxPixels = 2500000;
+constexpr size_t kKeptPixels = 1u << 20;
 
 float Quantise(float v) { return std::round(v * kSteps) / kSteps; }
 int Steps(float v) { return static_cast<int>(std::lround(v * kSteps)); }
@@ -60,7 +61,7 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
 }
 
 void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
-                     Uint32* pixels) {
+                     Uint32* pixels, CoveredRun* runs) {
     const float c = std::cos(angleDegrees * kDegToRad), s = std::sin(angleDegrees * kDegToRad);
     auto pack = [](const Rgba& k) {
         auto ch = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -85,8 +86,10 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
         const bool alike = panel && std::fabs(v) - straightHalf <= -1.0f;
         if (alike && madeRow >= 0) {
             std::memcpy(row, pixels + static_cast<size_t>(madeRow) * w, static_cast<size_t>(w) * sizeof(Uint32));
+            if (runs) runs[j] = runs[madeRow];
             continue;
         }
+        if (runs) runs[j] = CoveredRun{};
         if (alike) madeRow = j;
         const Uint32 rowRgb = byRow ? pack(ramp.At(v)) : 0;
         auto local = [&](int i) {
@@ -119,11 +122,34 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             std::fill(row + last - n, row + last, 0u);
             last -= 1 + n;
         }
+        if (runs) runs[j] = CoveredRun{first, last};
         if (byRow && first + 1 < last)
             std::fill(row + first + 1, row + last, 0xFF000000u | rowRgb);
         else
             for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | colour(local(i));
     }
+}
+
+SDL_Rect LargestCoveredRect(const CoveredRun* runs, int rows, int middle) {
+    if (middle < 0 || middle >= rows || runs[middle].first > runs[middle].last) return SDL_Rect{0, 0, 0, 0};
+    // Grown a row at a time towards the side that keeps it wider, keeping the largest seen: exact for the
+    // outlines drawn here, which are symmetric about their middle row or close to it.
+    int left = runs[middle].first, right = runs[middle].last, top = middle, bottom = middle;
+    SDL_Rect best{left, top, right - left + 1, 1};
+    auto widthWith = [&](int j) {
+        if (j < 0 || j >= rows || runs[j].first > runs[j].last) return -1;
+        return std::min(right, runs[j].last) - std::max(left, runs[j].first) + 1;
+    };
+    for (;;) {
+        const int up = widthWith(top - 1), down = widthWith(bottom + 1);
+        if (up < 1 && down < 1) break;
+        const int j = up >= down ? --top : ++bottom;
+        left = std::max(left, runs[j].first);
+        right = std::min(right, runs[j].last);
+        const int width = right - left + 1, height = bottom - top + 1;
+        if (width * height > best.w * best.h) best = {left, top, width, height};
+    }
+    return best;
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes, size_t stripFromBytes)
@@ -134,8 +160,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxBytes, size_t stripFr
 
 void SpriteCache::NewFrame() { bound_.NewFrame(cache_); }
 
-bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
-                       float angleDegrees) {
+SpriteCache::Found SpriteCache::Find(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
+                                     float angleDegrees) {
     SpriteShape shape = asked;
     shape.width = Quantise(shape.width);
     shape.height = Quantise(shape.height);
@@ -160,14 +186,15 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     AppendInt(key_, px);
     AppendInt(key_, py);
     AppendInt(key_, ramp ? 1 : 0);
+    Found found;
     // A tinted flat sprite is white in its texture: 255 times the tint over 255 is the tint itself.
-    const bool tinted = !ramp && tintFlat_;
-    const SDL_Color face = tinted ? SDL_Color{255, 255, 255, color.a} : color;
+    found.tinted = !ramp && tintFlat_;
+    const SDL_Color face = found.tinted ? SDL_Color{255, 255, 255, color.a} : color;
     AppendInt(key_, face.r);
     AppendInt(key_, face.g);
     AppendInt(key_, face.b);
-    const Uint8 baked = bakeAlpha_ ? color.a : 255;
-    AppendInt(key_, baked);
+    found.baked = bakeAlpha_ ? color.a : 255;
+    AppendInt(key_, found.baked);
 
     // Untinted, kept in their colour: SDL's software renderer copies a tinted texture through its slow general
     // blitter.
@@ -175,14 +202,35 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     Entry* e = cache_.Find(key_);
     if (!e)
         e = Make(key_, shape, ramp ? ramp : &flat, static_cast<float>(px) / kSteps, static_cast<float>(py) / kSteps,
-                 angle, baked);
-    if (!e) return false;
+                 angle, found.baked);
+    if (!e) return found;
     bound_.Drew(e->frame, e->bytes);
+    found.entry = e;
+    found.dx = static_cast<int>(ix) - e->left;
+    found.dy = static_cast<int>(iy) - e->top;
+    return found;
+}
+
+SDL_Rect SpriteCache::Opaque(const SpriteShape& shape, const Ramp* ramp, SDL_Color color, float cx, float cy,
+                             float angleDegrees) {
+    if (color.a < 255) return SDL_Rect{0, 0, 0, 0};
+    const Found f = Find(shape, ramp, color, cx, cy, angleDegrees);
+    if (!f.entry || f.tinted) return SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect& o = f.entry->opaque;
+    return SDL_Rect{f.dx + o.x, f.dy + o.y, o.w, o.h};
+}
+
+bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy,
+                       float angleDegrees) {
+    const Found f = Find(asked, ramp, color, cx, cy, angleDegrees);
+    Entry* e = f.entry;
+    if (!e) return false;
     if (dry_) return true;
 
     SDL_Texture* tex = e->texture.get();
-    const int dx = static_cast<int>(ix) - e->left, dy = static_cast<int>(iy) - e->top;
-    const Uint8 alphaMod = baked < 255 ? 255 : color.a;
+    const int dx = f.dx, dy = f.dy;
+    const bool tinted = f.tinted;
+    const Uint8 alphaMod = f.baked < 255 ? 255 : color.a;
     SDL_SetTextureAlphaMod(tex, alphaMod);
     if (tinted) SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     const SDL_Rect& o = e->opaque;
@@ -196,10 +244,9 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         Copy(*e, o.x, o.y, o.w, o.h, dx, dy);
     } else {
-        const SDL_Rect middle{dx + o.x, dy + o.y, o.w, o.h};
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-        SDL_RenderFillRect(renderer_, &middle);
+        Fill(SDL_Rect{dx + o.x, dy + o.y, o.w, o.h});
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -211,8 +258,8 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
         if (tinted) SDL_SetTextureColorMod(sides, color.r, color.g, color.b);
         const SDL_Rect leftSrc{0, 0, o.x, o.h}, leftDst{dx, dy + o.y, o.x, o.h};
         const SDL_Rect rightSrc{o.x, 0, right, o.h}, rightDst{dx + o.x + o.w, dy + o.y, right, o.h};
-        if (o.x > 0) SDL_RenderCopy(renderer_, sides, &leftSrc, &leftDst);
-        if (right > 0) SDL_RenderCopy(renderer_, sides, &rightSrc, &rightDst);
+        if (o.x > 0) Put(sides, leftSrc, leftDst);
+        if (right > 0) Put(sides, rightSrc, rightDst);
         return true;
     }
     Copy(*e, 0, o.y, o.x, o.h, dx, dy);
@@ -220,12 +267,56 @@ bool SpriteCache::Draw(const SpriteShape& asked, const Ramp* ramp, SDL_Color col
     return true;
 }
 
+namespace {
+// `r` without what lies under `hidden`: at most four bands (above, below, left, right of the overlap).
+int Uncovered(const SDL_Rect& r, const SDL_Rect& hidden, SDL_Rect out[4]) {
+    SDL_Rect i;
+    if (!SDL_IntersectRect(&r, &hidden, &i)) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0;
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) out[n++] = SDL_Rect{x, y, w, h};
+    };
+    add(r.x, r.y, r.w, i.y - r.y);
+    add(r.x, i.y + i.h, r.w, r.y + r.h - i.y - i.h);
+    add(r.x, i.y, i.x - r.x, i.h);
+    add(i.x + i.w, i.y, r.x + r.w - i.x - i.w, i.h);
+    return n;
+}
+}  // namespace
+
+void SpriteCache::Put(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    if (!hasHidden_) {
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        return;
+    }
+    SDL_Rect parts[4];
+    const int n = Uncovered(dst, hidden_, parts);
+    for (int k = 0; k < n; ++k) {
+        const SDL_Rect& d = parts[k];
+        const SDL_Rect s{src.x + d.x - dst.x, src.y + d.y - dst.y, d.w, d.h};
+        SDL_RenderCopy(renderer_, texture, &s, &d);
+    }
+}
+
+void SpriteCache::Fill(const SDL_Rect& rect) {
+    if (!hasHidden_) {
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
+    SDL_Rect parts[4];
+    const int n = Uncovered(rect, hidden_, parts);
+    for (int k = 0; k < n; ++k) SDL_RenderFillRect(renderer_, &parts[k]);
+}
+
 void SpriteCache::Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy) {
     if (w <= 0 || h <= 0) return;
     auto copy = [&](int textureY, int spriteY, int rows) {
         if (rows <= 0) return;
         const SDL_Rect src{x, textureY, w, rows}, dst{dx + x, dy + spriteY, w, rows};
-        SDL_RenderCopy(renderer_, e.texture.get(), &src, &dst);
+        Put(e.texture.get(), src, dst);
     };
     if (e.repeatRows == 0) return copy(y, y, h);
     const int from = e.repeatFrom, to = e.repeatFrom + e.repeatRows, end = y + h;
@@ -251,28 +342,21 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
     if (w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return nullptr;
 
     // Every pixel is written, so the buffer needs no clearing first.
-    std::unique_ptr<Uint32[]> pixels(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
+    // One buffer for every sprite made (its pages are the process's already), copied into each texture.
+    pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    Uint32* pixels = pixels_.data();
+    runs_.resize(static_cast<size_t>(h));
     RasterizeSprite(shape, *ramp, static_cast<float>(left) + phaseX, static_cast<float>(top) + phaseY, angleDegrees, w,
-                    h, pixels.get());
+                    h, pixels, runs_.data());
 
-    // The widest run of fully covered pixels through the centre row, and the rows that share it.
+    // The largest rectangle of fully covered pixels: a round or turned sprite's is far larger than the rows
+    // through its middle that share the middle row's run.
     Entry e;
-    auto full = [&](int i, int j) { return (pixels[static_cast<size_t>(j) * w + i] >> 24) == 255; };
-    if (full(left, top)) {
-        int x0 = left, x1 = left;
-        while (x0 > 0 && full(x0 - 1, top)) --x0;
-        while (x1 + 1 < w && full(x1 + 1, top)) ++x1;
-        // A row's fully covered pixels are one run (see RasterizeSprite), so its ends decide it.
-        auto rowFull = [&](int j) { return full(x0, j) && full(x1, j); };
-        int y0 = top, y1 = top;
-        while (y0 > 0 && rowFull(y0 - 1)) --y0;
-        while (y1 + 1 < h && rowFull(y1 + 1)) ++y1;
-        e.opaque = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    }
+    e.opaque = LargestCoveredRect(runs_.data(), h, top);
 
     // The rows alike to the centre row, kept as one strip of kStripRows when there are many.
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    auto rowAt = [&](int j) { return pixels.get() + static_cast<size_t>(j) * w; };
+    auto rowAt = [&](int j) { return pixels + static_cast<size_t>(j) * w; };
     int r0 = top, r1 = top;
     while (r0 > 0 && std::memcmp(rowAt(r0 - 1), rowAt(top), rowBytes) == 0) --r0;
     while (r1 + 1 < h && std::memcmp(rowAt(r1 + 1), rowAt(top), rowBytes) == 0) ++r1;
@@ -308,7 +392,8 @@ SpriteCache::Entry* SpriteCache::Make(const std::string& key, const SpriteShape&
             pixels[i] = ((pixels[i] >> 24) * alpha / 255) << 24 | (pixels[i] & 0x00FFFFFFu);
     e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, textureHeight));
     if (!e.texture) return nullptr;
-    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels.get(), w * 4) != 0) return nullptr;
+    if (SDL_UpdateTexture(e.texture.get(), nullptr, pixels, w * 4) != 0) return nullptr;
+    if (pixels_.size() > kKeptPixels) std::vector<Uint32>().swap(pixels_);  // a rare large one is not kept
     e.width = w;
     e.height = h;
     e.left = left;

@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/Mesh.h"
@@ -21,11 +22,20 @@ struct SpriteShape {
 // Signed distance in pixels from the outline (negative inside).
 float SpriteDistance(const SpriteShape& shape, Vec2 p);
 
+// The fully covered pixels of one row: [first, last], empty when first > last.
+struct CoveredRun {
+    int first = 1, last = 0;
+};
+
 // Paints `shape` into w x h ARGB pixels (alpha is the coverage), its centre at (ox, oy) pixels from the top-left
 // corner (y down), turned by `angleDegrees` counter-clockwise and shaded by `ramp` along its local y. Every
-// pixel is written (uncovered ones as 0).
+// pixel is written (uncovered ones as 0). `runs`, when given, gets each row's fully covered run (h of them).
 void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float oy, float angleDegrees, int w, int h,
-                     Uint32* pixels);
+                     Uint32* pixels, CoveredRun* runs = nullptr);
+
+// The largest upright rectangle of fully covered pixels (found from row `middle` outwards) given each row's run;
+// empty when row `middle` has none. The covered part of a convex outline is convex, so each row's is one run.
+SDL_Rect LargestCoveredRect(const CoveredRun* runs, int rows, int middle);
 
 // Each distinct sprite (outline, size, turn, where it falls within a pixel and, for shaded faces, its colour)
 // is drawn once into a texture; frames then copy textures, with the item's alpha applied as they are copied.
@@ -57,6 +67,15 @@ public:
     void SetBakeAlpha(bool bake) { bakeAlpha_ = bake; }
     // While dry, Draw makes and keeps the texture but copies nothing.
     void SetDry(bool dry) { dry_ = dry; }
+    // The screen pixels Draw would write opaque (neither blended nor tinted) for this sprite, making its texture
+    // if need be; empty when there are none.
+    SDL_Rect Opaque(const SpriteShape& shape, const Ramp* ramp, SDL_Color color, float cx, float cy,
+                    float angleDegrees);
+    // Draw leaves out these screen pixels, which something drawn later writes opaque anyway (nullptr: nothing).
+    void SetHidden(const SDL_Rect* hidden) {
+        hasHidden_ = hidden && hidden->w > 0 && hidden->h > 0;
+        if (hasHidden_) hidden_ = *hidden;
+    }
     size_t maxBytes() const { return bound_.ceiling(); }
 
     size_t bytes() const { return cache_.cost(); }
@@ -79,10 +98,22 @@ private:
         size_t bytes = 0;  // of the texture
         size_t frame = 0;  // the last frame that drew it
     };
+    // Where a sprite drawn as asked is found: its entry (made if need be) and the screen pixel of its texture's
+    // top-left corner; also whether it is tinted and the alpha in its texture.
+    struct Found {
+        Entry* entry = nullptr;
+        int dx = 0, dy = 0;
+        bool tinted = false;
+        Uint8 baked = 255;
+    };
+    Found Find(const SpriteShape& asked, const Ramp* ramp, SDL_Color color, float cx, float cy, float angleDegrees);
     Entry* Make(const std::string& key, const SpriteShape& shape, const Ramp* ramp, float phaseX, float phaseY,
                 float angleDegrees, Uint8 alpha);
     // Copies the sprite's pixels (x, y, w, h) to (dx + x, dy + y).
     void Copy(const Entry& e, int x, int y, int w, int h, int dx, int dy);
+    // A copy of `src` to `dst` (the same size), and a fill, each leaving out the hidden pixels.
+    void Put(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+    void Fill(const SDL_Rect& rect);
 
     SDL_Renderer* renderer_;
     size_t stripFromBytes_;
@@ -92,7 +123,11 @@ private:
     bool tintFlat_ = false;
     bool bakeAlpha_ = false;
     bool dry_ = false;
+    bool hasHidden_ = false;
+    SDL_Rect hidden_{0, 0, 0, 0};
     std::string key_;
+    std::vector<CoveredRun> runs_;
+    std::vector<Uint32> pixels_;
 };
 
 }  // namespace zumlo::sdl

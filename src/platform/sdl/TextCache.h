@@ -26,6 +26,10 @@ std::string FontPath(bool bold);
 // not open. One thread only (the frame loop's).
 TTF_Font* LabelFont(bool bold, int size);
 
+// `label` (32-bit, one colour with alpha as coverage) scaled and turned counter-clockwise about its centre into a
+// new ARGB surface just large enough, in `colour`; nullptr when it cannot be made.
+SDL_Surface* TurnLabel(SDL_Surface* label, SDL_Color colour, float angleDegrees, float scale = 1.0f);
+
 // Where a label's text sits in its box: the text's left edge on the box's left edge, centred, or its right
 // edge on the box's right edge. Lines of a multi-line text line up the same way.
 enum class TextAlign { Left, Center, Right };
@@ -61,10 +65,12 @@ private:
     struct Entry {
         TexturePtr texture;
         int width = 0, height = 0;
-        size_t frame = 0;  // the last frame that drew it
+        int flatWidth = 0;  // before it was turned (the same when it is not)
+        size_t frame = 0;   // the last frame that drew it
     };
     TTF_Font* Font(bool bold, int size);
-    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels, SDL_Color color);
+    Entry* Texture(const std::string& text, int size, bool bold, TextAlign align, int wrapPixels, SDL_Color color,
+                   float angleDegrees, float scale);
     Entry* Drawn(Entry* e);
 
     SDL_Renderer* renderer_;
