@@ -45,7 +45,7 @@ row "resume a saved full board onto the board and tray" "$(figure BM_ResumeFullB
 
 # --- whole-process figures, each beside its floor from the same run ---
 ratio() { python3 -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); print('%.2fx' % (a / b) if b > 0 else '-')" "$1" "$2"; }
-printf 'wait 0.001\nquit\n' > "$work/first-frame.txt"  # one frame: the first step passes the millisecond
+printf 'wait 0.00001\nquit\n' > "$work/first-frame.txt"  # one frame: the first step passes the 10 us
 # The game on a fresh data folder, quitting once its first frame is shown, as the floors do.
 game_start() { echo "$build/zumlo" "$@" $offline --script "$work/first-frame.txt" --data-dir "$work/data" --seed 1; }
 # Runs A and B in turn 11 times from one timing process (bench/tools/paired.py: no shell or clock program inside

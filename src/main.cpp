@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zumlo: could not write %s: %s\n", opts.dumpState.c_str(), error.c_str());
         status = 1;
     }
-    // Nothing is left to hear: the process ends without waiting for the sound device to close.
-    if (auto* window = dynamic_cast<SdlBackend*>(&game->frontEnd())) window->sdlAudio().LeaveOpenForExit();
+    // Nothing is left to hear or see: the process ends without waiting for the sound device or the window to close.
+    if (auto* window = dynamic_cast<SdlBackend*>(&game->frontEnd())) window->LeaveOpenForExit();
     return status;
 }

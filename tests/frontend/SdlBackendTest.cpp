@@ -235,5 +235,17 @@ TEST_F(SdlBackendTest, DrivesTheEngineWithWindowInput) {
     EXPECT_GE(backend->framesPresented(), 1);
 }
 
+// Before its first picture a window does not ask the window system for events (its own start-up reports wait
+// for the next frame), but what is already queued, a quit among them, is taken in that first frame.
+TEST_F(SdlBackendTest, TheFirstFrameTakesTheEventsAlreadyQueued) {
+    ASSERT_EQ(backend->framesPresented(), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    FrameInput in;
+    backend->PollInput(in);
+    EXPECT_TRUE(in.quit);
+}
+
 }  // namespace
 }  // namespace zumlo

@@ -96,6 +96,7 @@ struct SdlBackend::State {
     int64_t presented = 0;
     std::string icon;  // set once the start-up is over
     std::string lastURL;
+    bool leaveForExit = false;
 
     ~State() {
         ClipMaker::SetOnMade(nullptr);
@@ -111,6 +112,9 @@ struct SdlBackend::State {
         offscreen.reset();
         audio.reset();
         haptics.reset();
+        // The process is ending: the window system takes the window away as its connection closes. Taking it
+        // down first (round trips to the window system) only keeps it on the screen longer.
+        if (leaveForExit) return;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -308,13 +312,24 @@ void SdlBackend::PollInput(FrameInput& out) {
         s.Handle(e, out);
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) s.Handle(e, out);
+    if (s.presented > 0) {
+        while (SDL_PollEvent(&e)) s.Handle(e, out);
+    } else {
+        // Nobody has seen the window before its first picture: that frame takes what is already queued and leaves
+        // asking the window system (round trips for the window's own start-up events) to the next one.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) s.Handle(e, out);
+    }
     s.audio->Update();
 }
 
 float SdlBackend::FrameDelta() {
     state_->timeRead = Now();
     return static_cast<float>(state_->clock.Advance(state_->timeRead));
+}
+
+void SdlBackend::LeaveOpenForExit() {
+    state_->audio->LeaveOpenForExit();
+    state_->leaveForExit = true;
 }
 
 void SdlBackend::StartupOver() {

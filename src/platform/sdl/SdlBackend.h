@@ -79,6 +79,9 @@ public:
     const std::string& lastOpenedURL() const;
     const std::string& rendererName() const;
     SdlAudioDevice& sdlAudio();
+    // The process ends right after this front end goes: the window, its renderer and the sound device are left
+    // for the process's end to take down (no sound is left to hear, no frame to show).
+    void LeaveOpenForExit();
 
 private:
     struct State;
