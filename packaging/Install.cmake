@@ -14,9 +14,9 @@ install(TARGETS zumlo_http LIBRARY DESTINATION ${ZUMLO_INSTALL_MODULEDIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zumlo)
 
-# The launcher's icons, drawn from the one SVG by the same renderer the window's icon comes from.
+# The launcher's icons and the window's (the 128 px one), drawn from the one SVG.
 add_executable(zumlo_render_icon packaging/render_icon.cpp)
-target_link_libraries(zumlo_render_icon PRIVATE PkgConfig::SDL2)
+target_link_libraries(zumlo_render_icon PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
 set(ZUMLO_ICON_SVG ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/zumlo.svg)
 set(ZUMLO_ICON_PNGS)
 foreach(size 48 64 128 256 512)

@@ -31,7 +31,7 @@ cmp -s "$deb" "$scratch/out2/$(basename "$deb")" || fail "packing the same tree 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 # dpkg-shlibdeps wrote the libraries (the HTTP module's libcurl among them); the font is named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libcurl4 fonts-quicksand; do
+for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 libcurl4 fonts-quicksand; do
     echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
 done
 lintian --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || {

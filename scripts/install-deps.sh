@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev \
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libmbedtls-dev \
   fontconfig fonts-quicksand fonts-dejavu-core xvfb xauth imagemagick xfonts-base \
   x11-utils dpkg-dev file desktop-file-utils appstream lintian"

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         SdlBackendOptions window;
         window.width = opts.width;
         window.height = opts.height;
-        window.icon = DefaultResourcesDir() + "/icons/zumlo.svg";
+        window.icon = DefaultIconPath();
         window.appId = ZUMLO_APP_ID;
         auto frontEnd = SdlBackend::Create(window, &error);
         if (!frontEnd) {

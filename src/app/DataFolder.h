@@ -37,5 +37,7 @@ std::string PreferencesPath(const std::string& dataDir);
 // The resources folder: an installation's own (beside its prefix); a binary of a build tree falls back on the
 // source tree's. Defined by src/app/resources/, linked as zumlo_resources_build_tree or _installed.
 std::string DefaultResourcesDir();
+// The PNG the window shows as its icon.
+std::string DefaultIconPath();
 
 }  // namespace zumlo

@@ -20,4 +20,17 @@ std::string DefaultResourcesDir() {
     return installed.string();
 }
 
+// The window's icon: the launcher's 128 px PNG where the package puts it, else (a build tree's game) the one the
+// build drew.
+std::string DefaultIconPath() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path installed =
+        ec ? std::filesystem::path() : (exe.parent_path() / ZUMLO_INSTALLED_ICON).lexically_normal();
+#ifdef ZUMLO_BUILD_TREE_ICON
+    if (installed.empty() || !std::filesystem::is_regular_file(installed, ec)) return ZUMLO_BUILD_TREE_ICON;
+#endif
+    return installed.string();
+}
+
 }  // namespace zumlo

@@ -1,8 +1,8 @@
 #include "platform/sdl/Offscreen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/storage/Files.h"
 
@@ -49,45 +49,12 @@ bool OffscreenRenderer::SavePng(const DrawList& frame, int width, int height, co
     return WriteSurfacePng(s.surface, path, error);
 }
 
-namespace {
-// SDL_image writes into this, so that every byte's way to the file is checked by us.
-size_t SDLCALL AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-}
-Sint64 SDLCALL NoSize(SDL_RWops*) { return -1; }
-Sint64 SDLCALL NoSeek(SDL_RWops*, Sint64, int) { return -1; }
-size_t SDLCALL NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int SDLCALL FreeSink(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-}  // namespace
-
 bool WriteSurfacePng(void* sdlSurface, const std::string& path, std::string* error) {
-    auto* surface = static_cast<SDL_Surface*>(sdlSurface);
-    std::string png;
-    SDL_RWops* sink = SDL_AllocRW();
-    if (!sink) {
-        if (error) *error = "cannot write " + path + ": out of memory";
+    std::string png, why;
+    if (!sdl::EncodePng(static_cast<SDL_Surface*>(sdlSurface), png, &why) || png.empty()) {
+        if (error) *error = "cannot write " + path + ": " + why;
         return false;
     }
-    sink->type = SDL_RWOPS_UNKNOWN;
-    sink->size = NoSize;
-    sink->seek = NoSeek;
-    sink->read = NoRead;
-    sink->write = AppendToString;
-    sink->close = FreeSink;
-    sink->hidden.unknown.data1 = &png;
-    // The picture is opaque; writing alpha 255 everywhere keeps viewers from showing it see-through.
-    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-    const int rc = IMG_SavePNG_RW(opaque ? opaque : surface, sink, 1);
-    if (opaque) SDL_FreeSurface(opaque);
-    if (rc != 0 || png.empty()) {
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    std::string why;
     if (!Files::WriteFile(path, png, &why)) {
         if (error) *error = "cannot write " + path + ": " + why;
         return false;

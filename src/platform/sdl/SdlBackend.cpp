@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/LinkPolicy.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDraw.h"
 #include "platform/sdl/SdlInput.h"
@@ -160,15 +160,10 @@ sdl::RendererChoice OpenRendererFor(SDL_Window* window, Uint32 vsync, SDL_Render
 }
 
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 128, 128) : nullptr;
-    if (file && !icon) {
-        SDL_RWseek(file, 0, RW_SEEK_SET);
-        icon = IMG_Load_RW(file, 0);
-    }
-    if (file) SDL_RWclose(file);
+    std::string why;
+    SDL_Surface* icon = sdl::LoadPng(path, 1024, &why);
     if (!icon) {
-        Log::Write("No window icon: " + path + ": " + SDL_GetError());
+        Log::Write("No window icon: " + path + ": " + why);
         return;
     }
     SDL_SetWindowIcon(window, icon);
