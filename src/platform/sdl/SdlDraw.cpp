@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "platform/sdl/IconGlyphs.h"
 #include "platform/sdl/ViewMapping.h"
@@ -235,7 +236,7 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
 namespace {
 // Sprites smaller than this draw whole (finding what hides them would cost more than it saves), and opaque parts
 // smaller than this hide nothing.
-constexpr int kHideFromPixels = 2048;
+constexpr int kHideFromPixels = 8192;
 constexpr int kHidingPixels = 1024;
 int Area(const SDL_Rect& r) { return r.w * r.h; }
 }  // namespace
@@ -243,13 +244,14 @@ int Area(const SDL_Rect& r) { return r.w * r.h; }
 void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapping& view) {
     const float ppu = view.pixelsPerUnit;
     opaque_.assign(frame.items.size(), SDL_Rect{0, 0, 0, 0});
-    // Only what comes after a large sprite can hide it.
-    bool large = false;
-    for (size_t k = frame.items.size(); k-- > from;) {
+    // An opaque part hides a large sprite drawn before it only when it covers an eighth of that sprite
+    // (HiddenUnder): only what is that large against the smallest large sprite before it is looked at.
+    float smallestLarge = std::numeric_limits<float>::infinity();
+    for (size_t k = from; k < frame.items.size(); ++k) {
         const DrawItem& item = frame.items[k];
         if (item.kind != DrawItem::Kind::Sprite || item.color.a <= 0.0f) continue;
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
-        if (large && item.color.a >= 1.0f && w * h >= static_cast<float>(kHidingPixels)) {
+        if (item.color.a >= 1.0f && w * h >= static_cast<float>(kHidingPixels) && w * h * 8 >= smallestLarge) {
             sdl::Placement place;
             place.cx = view.PixelX(item.x);
             place.cy = view.PixelY(item.y);
@@ -265,7 +267,7 @@ void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapp
             }
             if (Area(opaque_[k]) < kHidingPixels) opaque_[k] = SDL_Rect{0, 0, 0, 0};
         }
-        large = large || w * h >= static_cast<float>(kHideFromPixels);
+        if (w * h >= static_cast<float>(kHideFromPixels)) smallestLarge = std::min(smallestLarge, w * h);
     }
 }
 
