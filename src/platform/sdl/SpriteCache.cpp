@@ -44,8 +44,10 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
         }
         case SpriteShape::Kind::Ellipse: {
             const float rx = std::max(s.width * 0.5f, 1e-3f), ry = std::max(s.height * 0.5f, 1e-3f);
-            const float k0 = std::hypot(p.x / rx, p.y / ry);
-            const float k1 = std::hypot(p.x / (rx * rx), p.y / (ry * ry));
+            // Lengths of pixel-sized vectors: std::hypot's care for overflow costs a rim pixel more than the rest.
+            const float ax = p.x / rx, ay = p.y / ry, bx = p.x / (rx * rx), by = p.y / (ry * ry);
+            const float k0 = std::sqrt(ax * ax + ay * ay);
+            const float k1 = std::sqrt(bx * bx + by * by);
             if (k1 < 1e-6f) return -std::min(rx, ry);
             return k0 * (k0 - 1.0f) / k1;
         }
@@ -54,7 +56,8 @@ float SpriteDistance(const SpriteShape& s, Vec2 p) {
             const float px = p.x - s.a.x, py = p.y - s.a.y;
             const float len2 = bx * bx + by * by;
             const float t = len2 > 0 ? std::clamp((px * bx + py * by) / len2, 0.0f, 1.0f) : 0.0f;
-            return std::hypot(px - bx * t, py - by * t) - s.radius;
+            const float dx = px - bx * t, dy = py - by * t;
+            return std::sqrt(dx * dx + dy * dy) - s.radius;
         }
     }
     return 1;
