@@ -247,5 +247,18 @@ TEST_F(SdlBackendTest, TheFirstFrameTakesTheEventsAlreadyQueued) {
     EXPECT_TRUE(in.quit);
 }
 
+// The window's least size is set once the start-up is over (nobody can resize a window before its first picture).
+TEST_F(SdlBackendTest, TheWindowGetsItsLeastSizeWhenTheStartUpIsOver) {
+    SDL_Window* window = nullptr;  // this test's window: the newest there is
+    for (Uint32 id = 1; id < 10000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+    ASSERT_NE(window, nullptr);
+    backend->StartupOver();
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window, &w, &h);
+    EXPECT_EQ(w, 90);
+    EXPECT_EQ(h, 160);
+}
+
 }  // namespace
 }  // namespace zumlo

@@ -229,7 +229,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     state->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                      opts.height, flags);
     if (!state->window) return fail("SDL could not create the window");
-    SDL_SetWindowMinimumSize(state->window, 90, 160);
     state->icon = opts.icon;
 
     const Uint32 vsync = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -329,6 +328,8 @@ void SdlBackend::LeaveOpenForExit() {
 
 void SdlBackend::StartupOver() {
     State& s = *state_;
+    // Nobody can have resized the window yet: its least size (a round trip to the window system) can wait too.
+    SDL_SetWindowMinimumSize(s.window, 90, 160);
     if (!s.icon.empty()) SetWindowIcon(s.window, s.icon);
     s.icon.clear();
     s.haptics->Open();
