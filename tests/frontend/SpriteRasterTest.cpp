@@ -1,11 +1,12 @@
 // Sprites are painted rim by rim: the distance to the outline is asked only until a row reaches fully covered
-// pixels from each side. The picture must be the one a distance for every pixel gives, and every pixel is
-// written. Icons skip the pixels a nearby one's distance decides; they too must come out as every pixel's own
-// distance says.
+// pixels from each side. The picture must be the one a distance for every pixel gives (a turned, shaded face's
+// colour within a level), and every pixel is written. Icons skip the pixels a nearby one's distance decides; they too
+// must come out as every pixel's own distance says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/sdl/IconGlyphs.h"
@@ -68,8 +69,17 @@ TEST(SpriteRaster, RimByRimPaintsWhatEveryPixelPaints) {
                     std::vector<Uint32> fast(static_cast<size_t>(w) * h, 0xDEADBEEFu);  // as a new buffer may be
                     RasterizeSprite(shape, *ramp, ox, oy, angle, w, h, fast.data());
                     const auto slow = EveryPixel(shape, *ramp, ox, oy, angle, w, h);
+                    // A turned, shaded face takes its colour from a table by a 32nd of a pixel: within a level of
+                    // each channel. Everything else, coverage included, is exact.
+                    const int level = angle != 0.0f && ramp == &shaded ? 1 : 0;
                     size_t differ = 0;
-                    for (size_t k = 0; k < fast.size(); ++k) differ += fast[k] != slow[k];
+                    for (size_t k = 0; k < fast.size(); ++k) {
+                        int worst = fast[k] >> 24 != slow[k] >> 24 ? 255 : 0;
+                        for (int bit = 0; bit < 24; bit += 8)
+                            worst = std::max(worst, std::abs(static_cast<int>((fast[k] >> bit) & 255) -
+                                                             static_cast<int>((slow[k] >> bit) & 255)));
+                        differ += worst > level;
+                    }
                     EXPECT_EQ(differ, 0u)
                         << "kind " << static_cast<int>(shape.kind) << " " << shape.width << "x" << shape.height << " r "
                         << shape.radius << " angle " << angle << " phase " << phase;
@@ -77,8 +87,8 @@ TEST(SpriteRaster, RimByRimPaintsWhatEveryPixelPaints) {
 }
 
 TEST(SpriteRaster, EveryIconAtEverySizeComesOutAsItsOwnDistancesSay) {
-    const char* names[] = {"Volume", "Mute", "pause", "play",  "home",  "restart", "theme",
-                           "settings", "star", "heart", "cup", "close", "vibrate", "hand"};
+    const char* names[] = {"Volume",   "Mute", "pause", "play", "home",  "restart", "theme",
+                           "settings", "star", "heart", "cup",  "close", "vibrate", "hand"};
     for (const char* name : names)
         for (int size : {7, 24, 61, 96, 150, 233}) {
             SDL_Surface* got = RasterizeIcon(name, size);
@@ -88,7 +98,8 @@ TEST(SpriteRaster, EveryIconAtEverySizeComesOutAsItsOwnDistancesSay) {
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x) {
                     const float d = IconDistance(name, (static_cast<float>(x) + 0.5f) * upp - 1.0f,
-                                                 1.0f - (static_cast<float>(y) + 0.5f) * upp) / upp;
+                                                 1.0f - (static_cast<float>(y) + 0.5f) * upp) /
+                                    upp;
                     const Uint32 want =
                         (static_cast<Uint32>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f)) << 24) |
                         0x00FFFFFFu;

@@ -82,6 +82,26 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
     const bool panel = upright && ramp.count() <= 1 && shape.kind == SpriteShape::Kind::RoundedRect;
     const float straightHalf =
         shape.height * 0.5f - std::clamp(shape.radius, 0.0f, std::min(shape.width, shape.height) * 0.5f);
+    // A turned, shaded face looks its colour up by local y in steps of a 32nd of a pixel (within a level of a
+    // channel of the exact colour): a few thousand ramp evaluations rather than one a pixel.
+    constexpr float kShadeSteps = 32.0f;
+    std::vector<Uint32> shades;
+    float shadeFrom = 0, shadeLast = 0;
+    if (!byRow) {
+        const float reach = (shape.kind == SpriteShape::Kind::Capsule
+                                 ? std::max(std::fabs(shape.a.y), std::fabs(shape.b.y)) + shape.radius
+                                 : shape.height * 0.5f) +
+                            2.0f;
+        shadeFrom = -reach;
+        shades.resize(static_cast<size_t>(2.0f * reach * kShadeSteps) + 2);
+        for (size_t k = 0; k < shades.size(); ++k)
+            shades[k] = pack(ramp.At(shadeFrom + static_cast<float>(k) / kShadeSteps));
+        shadeLast = static_cast<float>(shades.size() - 1);
+    }
+    auto shadeAt = [&](float y) {
+        const float t = std::clamp((y - shadeFrom) * kShadeSteps + 0.5f, 0.0f, shadeLast);
+        return shades[static_cast<size_t>(t)];
+    };
     int madeRow = -1;
     for (int j = 0; j < h; ++j) {
         const float v = oy - (static_cast<float>(j) + 0.5f);  // up from the centre
@@ -99,7 +119,7 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             const float u = static_cast<float>(i) + 0.5f - ox;
             return Vec2{u * c + v * s, -u * s + v * c};
         };
-        auto colour = [&](const Vec2& at) { return byRow ? rowRgb : pack(ramp.At(at.y)); };
+        auto colour = [&](const Vec2& at) { return byRow ? rowRgb : shadeAt(at.y); };
         // Writes pixel i; true when it is fully covered. `empty` gets how many pixels on either side are surely
         // uncovered: a true distance changes by at most one from a pixel to the next.
         auto shade = [&](int i, int& empty) {
@@ -126,10 +146,13 @@ void RasterizeSprite(const SpriteShape& shape, const Ramp& ramp, float ox, float
             last -= 1 + n;
         }
         if (runs) runs[j] = CoveredRun{first, last};
-        if (byRow && first + 1 < last)
-            std::fill(row + first + 1, row + last, 0xFF000000u | rowRgb);
-        else
-            for (int i = first + 1; i < last; ++i) row[i] = 0xFF000000u | colour(local(i));
+        if (byRow) {
+            if (first + 1 < last) std::fill(row + first + 1, row + last, 0xFF000000u | rowRgb);
+        } else {
+            // Along a row the local y falls by the turn's sine a pixel.
+            float y = local(first + 1).y;
+            for (int i = first + 1; i < last; ++i, y -= s) row[i] = 0xFF000000u | shadeAt(y);
+        }
     }
 }
 
