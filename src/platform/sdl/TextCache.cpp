@@ -87,6 +87,7 @@ SDL_Surface* TurnLabel(SDL_Surface* label, SDL_Color colour, float angleDegrees,
             const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
             const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
             const Uint8* p = alpha.data() + static_cast<size_t>(y0) * pw + x0;
+            if ((p[0] | p[1] | p[pw] | p[pw + 1]) == 0) continue;  // most of a label is clear
             const float top = p[0] + (p[1] - p[0]) * fx, bottom = p[pw] + (p[pw + 1] - p[pw]) * fx;
             const auto cover = static_cast<Uint32>(top + (bottom - top) * fy + 0.5f);
             if (cover > 0) row[x] = (std::min(cover, 255u) << 24) | rgb;
