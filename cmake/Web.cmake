@@ -37,8 +37,10 @@ function(zumlo_web_executable)
   set_target_properties(zumlo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ZUMLO_WEB_SITE}")
   # Fonts cut to the characters the game shows (scripts/web/build.sh makes them).
   set(ZUMLO_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "Folder with the web build's fonts")
+  # -O2 rather than -Os: the scene and the first frame run in this code before the first picture, and they run
+  # faster by more than the bigger module costs to download and compile.
   target_link_options(zumlo PRIVATE
-    $<$<CONFIG:MinSizeRel>:-Os> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -lidbfs.js -sFORCE_FILESYSTEM=1
+    $<$<CONFIG:Release>:-O2> -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -lidbfs.js -sFORCE_FILESYSTEM=1
     # SDL's renderer uses none of the WebGL extensions emscripten would otherwise enable one by one.
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=[\"_main\"]"

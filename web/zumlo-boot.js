@@ -232,9 +232,50 @@
     if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
     return r;
   });
-  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
+  const compileHere = () => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
     .catch(() => wasmFile().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-  compiled.catch(() => { /* reported when the game asks for it */ });
+  // The compile keeps the thread that feeds it busy for a good part of its time: in a worker of its own it leaves
+  // this one to the page and to zumlo.js. The module comes back whole (a compiled module can be posted). A
+  // browser that cannot do that compiles it here.
+  const compileInWorker = () => new Promise((resolve, reject) => {
+    const source = '(' + function () {
+      onmessage = (e) => {
+        const file = () => fetch(e.data, { credentials: 'same-origin' }).then((r) => {
+          if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
+          return r;
+        });
+        (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(file()) : Promise.reject())
+          .catch(() => file().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+          .then((module) => postMessage(module), (err) => postMessage(String((err && err.message) || err)));
+      };
+    } + ')();';
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(url);
+    const done = () => {
+      worker.terminate();
+      URL.revokeObjectURL(url);
+    };
+    worker.onmessage = (e) => {
+      done();
+      if (e.data instanceof WebAssembly.Module) resolve(e.data);
+      else reject(new Error(String(e.data)));
+    };
+    worker.onmessageerror = worker.onerror = (e) => {
+      done();
+      reject(new Error((e && e.message) || 'the compiling worker failed'));
+    };
+    worker.postMessage(new URL('zumlo.wasm', location.href).href);
+  });
+  let compiled;
+  try {
+    compiled = typeof Worker === 'function' ? compileInWorker() : compileHere();
+  } catch (e) {
+    compiled = compileHere();
+  }
+  // A worker that failed had nothing to show for it: the code is compiled here after all (from the HTTP cache, if
+  // the worker got as far as downloading it).
+  compiled = compiled.catch(compileHere);
+  compiled.then(() => performance.mark('zumlo-code-compiled'), () => { /* reported when the game asks for it */ });
   // The game's resources, downloaded with the page: zumlo.js takes them through Module.getPreloadedPackage
   // when they are here by the time it runs, or asks for them itself.
   const boot = { savedFiles: savedFiles, compiled: compiled, data: null, dataSettled: null };

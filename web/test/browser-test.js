@@ -204,6 +204,41 @@ async function testHugeReply(browser, server) {
   }
 }
 
+// The code compiles in a worker; where a browser cannot do that, the page compiles it itself, and still downloads it
+// once.
+async function testCodeCompile(browser, server) {
+  const cases = [
+    { name: 'with a worker' },
+    { name: 'without workers', init: () => { window.Worker = undefined; } },
+    { name: 'when a worker cannot start', init: () => { window.Worker = function () { throw new Error('refused'); }; } },
+    { name: 'when the worker\'s compile fails', init: () => {
+      const Real = window.Worker;
+      window.Worker = function (url) {
+        const w = new Real(url);
+        const post = w.postMessage.bind(w);
+        w.postMessage = () => post(new URL('no-such-code.wasm', location.href).href);
+        return w;
+      };
+    } },
+  ];
+  for (const c of cases) {
+    const { context } = await phoneContext(browser);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    if (c.init) await page.addInitScript(c.init);
+    await server.log(true);
+    await page.goto(server.url + '?seed=3&country-lookup=' + encodeURIComponent(server.url + 'json'));
+    const started = await page.waitForFunction(() => window.Module && Module.zumloFirstFrame, null,
+                                               { timeout: 20000, polling: 50 }).then(() => true, () => false);
+    const code = (await server.log()).filter((e) => e.path === 'zumlo.wasm').length;
+    check(started && code === 1 && errors.length === 0, 'the game starts ' + c.name + ' (' +
+          (started ? 'first picture' : 'no picture') + ', zumlo.wasm downloaded ' + code + ' time(s)' +
+          (errors.length ? ', errors: ' + errors.join('; ') : '') + ')');
+    await context.close();
+  }
+}
+
 // ---- The saved files with more than one tab, and when storage fails.
 
 // The save keeps the shapes left in the tray, not which slot each stood in.
@@ -568,6 +603,7 @@ async function main() {
   await group('safe area', () => testSafeArea(browser, server));
   await group('link options', () => testLinkOptions(browser, server));
   await group('huge reply', () => testHugeReply(browser, server));
+  await group('code compile', () => testCodeCompile(browser, server));
   await group('two tabs', () => twoTabs(browser, server));
   await group('cleared storage', () => clearedStorage(browser, server));
   await group('daily', () => testDaily(browser, server));
