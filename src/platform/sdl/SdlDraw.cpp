@@ -137,7 +137,7 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
         }
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
         if (w < 0.05f || h < 0.05f) continue;
-        const SDL_Rect* hidden = hide ? HiddenUnder(k, place, w, h, item.angle) : nullptr;
+        const SDL_Rect* hidden = hide ? HiddenUnder(k, place, w, h) : nullptr;
         sprites_.SetHidden(hidden);
         DrawSprite(item, place, w, h);
         if (hidden) sprites_.SetHidden(nullptr);
@@ -271,12 +271,11 @@ void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapp
     }
 }
 
-const SDL_Rect* SdlDraw::HiddenUnder(size_t k, const sdl::Placement& place, float w, float h, float angle) {
+const SDL_Rect* SdlDraw::HiddenUnder(size_t k, const sdl::Placement& place, float w, float h) {
     if (w * h < static_cast<float>(kHideFromPixels) || k >= opaque_.size()) return nullptr;
     // The sprite's bounds, turned, with its rim pixel.
     const float c = std::fabs(place.cosA), s = std::fabs(place.sinA);
     const float ex = (w * c + h * s) * 0.5f + 2.0f, ey = (w * s + h * c) * 0.5f + 2.0f;
-    (void)angle;
     const SDL_Rect box{static_cast<int>(std::floor(place.cx - ex)), static_cast<int>(std::floor(place.cy - ey)),
                        static_cast<int>(std::ceil(2 * ex)) + 1, static_cast<int>(std::ceil(2 * ey)) + 1};
     int bestArea = 0;

@@ -43,14 +43,14 @@ private:
         bool shaded = false, tile = false;
         float cx = 0, cy = 0;
     };
-    // False for the items drawn another way (icons, upright rectangles) and for those too small to draw.
+    // False for icons (drawn another way) and for sprites too small to draw.
     bool SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteSpec& spec) const;
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
     // For each item from `from`, the screen pixels it writes opaque, where that can hide a large sprite before it.
     void FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapping& view);
     // What item `k` (a sprite of w x h pixels at `place`) may leave out: the later opaque part that covers most
     // of it, when that is a good part of it; nullptr otherwise.
-    const SDL_Rect* HiddenUnder(size_t k, const sdl::Placement& place, float w, float h, float angle);
+    const SDL_Rect* HiddenUnder(size_t k, const sdl::Placement& place, float w, float h);
     static SDL_Rect RectMiddle(float cx, float cy, float w, float h);
     void DrawIcon(const DrawItem& item, const sdl::Placement& place, float w, float h);
     bool DrawRect(SDL_Color color, float cx, float cy, float w, float h);
