@@ -96,8 +96,6 @@ SDL_Surface* TurnLabel(SDL_Surface* label, SDL_Color colour, float angleDegrees,
     return out;
 }
 
-namespace {}  // namespace
-
 #ifndef __EMSCRIPTEN__  // the web build ships its fonts (platform/web/WebFonts.cpp)
 // The game's typeface is Quicksand, a rounded sans that suits a friendly number game: its bold for headings,
 // numbers and buttons, its medium (sturdier than the regular at small sizes) for the rest. The package depends on
@@ -269,7 +267,8 @@ void TextCache::Draw(const std::string& text, float pixelSize, bool bold, SDL_Co
     // The box is in drawn pixels; the text is rendered at `size` and scaled, so it wraps at the unscaled width.
     const int wrapPixels = wrap && boxWidth > 0 ? std::max(1, static_cast<int>(std::fabs(boxWidth) / scale)) : 0;
     // Where colours are baked (SDL's software renderer) a turned label is made turned and scaled, once: SDL would
-    // otherwise clone, scale, smooth-turn and mask it at every copy. The box's slide below uses the unturned width.
+    // otherwise clone, scale, smooth-turn and mask it at every copy (a label turning as it animates makes a
+    // texture a step, as a fading sprite does). The box's slide below uses the unturned width.
     const bool madeTurned = bakeColour_ && angleDegrees != 0.0f;
     Entry* e = Texture(text, size, bold, align, wrapPixels, color, madeTurned ? angleDegrees : 0.0f, scale);
     if (!e || dry_) return;
