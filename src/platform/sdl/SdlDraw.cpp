@@ -39,6 +39,18 @@ Ramp PieceRamp(Rgba c, float h, float lipDarkness, float topLight) {
     return ramp;
 }
 
+// Where an item's centre falls on the screen, and its turn.
+sdl::Placement PlaceOf(const DrawItem& item, const sdl::ViewMapping& view) {
+    sdl::Placement place;
+    place.cx = view.PixelX(item.x);
+    place.cy = view.PixelY(item.y);
+    if (item.angle != 0.0f) {
+        place.cosA = std::cos(item.angle * kDegToRad);
+        place.sinA = std::sin(item.angle * kDegToRad);
+    }
+    return place;
+}
+
 sdl::TextAlign ToSdl(TextAlign align) {
     switch (align) {
         case TextAlign::Left: return sdl::TextAlign::Left;
@@ -122,13 +134,7 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
     for (size_t k = from; k < frame.items.size(); ++k) {
         const DrawItem& item = frame.items[k];
         if (item.color.a <= 0.0f) continue;
-        sdl::Placement place;
-        place.cx = view.PixelX(item.x);
-        place.cy = view.PixelY(item.y);
-        if (item.angle != 0.0f) {
-            place.cosA = std::cos(item.angle * kDegToRad);
-            place.sinA = std::sin(item.angle * kDegToRad);
-        }
+        const sdl::Placement place = PlaceOf(item, view);
         if (item.kind == DrawItem::Kind::Label) {
             text_.Draw(item.text, item.fontSize * ppu, item.bold, ToSdl(item.color), place.cx, place.cy, item.angle,
                        ToSdl(item.align), std::fabs(item.width) * ppu, item.wrap);
@@ -252,13 +258,7 @@ void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapp
         if (item.kind != DrawItem::Kind::Sprite || item.color.a <= 0.0f) continue;
         const float w = std::fabs(item.width) * ppu, h = std::fabs(item.height) * ppu;
         if (item.color.a >= 1.0f && w * h >= static_cast<float>(kHidingPixels) && w * h * 8 >= smallestLarge) {
-            sdl::Placement place;
-            place.cx = view.PixelX(item.x);
-            place.cy = view.PixelY(item.y);
-            if (item.angle != 0.0f) {
-                place.cosA = std::cos(item.angle * kDegToRad);
-                place.sinA = std::sin(item.angle * kDegToRad);
-            }
+            const sdl::Placement place = PlaceOf(item, view);
             if (item.spriteName == "rect" && item.angle == 0.0f) {
                 opaque_[k] = RectMiddle(place.cx - 0.5f, place.cy - 0.5f, w, h);
             } else if (SpriteSpec spec; SpriteFor(item, place, w, h, spec)) {
