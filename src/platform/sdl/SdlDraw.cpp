@@ -154,25 +154,25 @@ bool SdlDraw::Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, d
     return true;
 }
 
-bool SdlDraw::SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteSpec& spec) const {
+bool SdlDraw::SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteLook& look) const {
     const std::string& name = item.spriteName;
     if (name.empty() || sdl::IsIconName(name)) return false;
     const Rgba c = ToRgba(item.color);
     const float side = std::min(w, h);
-    sdl::SpriteShape& shape = spec.shape;
+    sdl::SpriteShape& shape = look.shape;
     shape = sdl::SpriteShape{};
     shape.width = w;
     shape.height = h;
     // SDL's triangles, which drew these before, sample pixels at whole coordinates; sprites keep that place.
-    spec.cx = place.cx - 0.5f;
-    spec.cy = place.cy - 0.5f;
-    spec.shaded = false;
-    spec.tile = name == "tile";
-    if (spec.tile || name == "cell") {
+    look.cx = place.cx - 0.5f;
+    look.cy = place.cy - 0.5f;
+    look.shaded = false;
+    look.tile = name == "tile";
+    if (look.tile || name == "cell") {
         shape.radius = side * 0.18f;
         // Shaded by the opaque colour; the item's alpha is applied when the sprite is copied.
-        spec.ramp = PieceRamp({c.r, c.g, c.b, 1}, h, spec.tile ? 0.24f : 0.14f, spec.tile ? 0.06f : 0.0f);
-        spec.shaded = true;
+        look.ramp = PieceRamp({c.r, c.g, c.b, 1}, h, look.tile ? 0.24f : 0.14f, look.tile ? 0.06f : 0.0f);
+        look.shaded = true;
         return true;
     }
     if (name == "round") {
@@ -183,8 +183,8 @@ bool SdlDraw::SpriteFor(const DrawItem& item, const sdl::Placement& place, float
         if (fw < 0.05f) return false;
         // The filled part keeps its rounded ends and stays anchored at the bar's left end.
         const float shift = (fw - w) * 0.5f;
-        spec.cx += shift * place.cosA;
-        spec.cy -= shift * place.sinA;
+        look.cx += shift * place.cosA;
+        look.cy -= shift * place.sinA;
         shape.width = fw;
         shape.radius = std::min(fw, h) * 0.5f;
     } else if (name == "rect") {
@@ -213,21 +213,21 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
     }
     const SDL_Color c8 = ToSdl(item.color);
     if (name == "rect" && item.angle == 0.0f && (dry_ || DrawRect(c8, place.cx - 0.5f, place.cy - 0.5f, w, h))) return;
-    SpriteSpec spec;
-    if (!SpriteFor(item, place, w, h, spec)) return;
-    if (sprites_.Draw(spec.shape, spec.shaded ? &spec.ramp : nullptr, c8, spec.cx, spec.cy, item.angle) || dry_) return;
+    SpriteLook look;
+    if (!SpriteFor(item, place, w, h, look)) return;
+    if (sprites_.Draw(look.shape, look.shaded ? &look.ramp : nullptr, c8, look.cx, look.cy, item.angle) || dry_) return;
 
     // No texture could be had: triangles instead.
     const Rgba c = ToRgba(item.color);
-    const sdl::SpriteShape& shape = spec.shape;
-    if (spec.shaded) {
+    const sdl::SpriteShape& shape = look.shape;
+    if (look.shaded) {
         mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
-                         PieceRamp(c, h, spec.tile ? 0.24f : 0.14f, spec.tile ? 0.06f : 0.0f), place);
+                         PieceRamp(c, h, look.tile ? 0.24f : 0.14f, look.tile ? 0.06f : 0.0f), place);
         return;
     }
     sdl::Placement p = place;
-    p.cx = spec.cx + 0.5f;
-    p.cy = spec.cy + 0.5f;
+    p.cx = look.cx + 0.5f;
+    p.cy = look.cy + 0.5f;
     switch (shape.kind) {
         case sdl::SpriteShape::Kind::Ellipse:
             mesh_.FillConvex(sdl::EllipseOutline(w * 0.5f, h * 0.5f), Ramp(c), p);
@@ -261,9 +261,9 @@ void SdlDraw::FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapp
             const sdl::Placement place = PlaceOf(item, view);
             if (item.spriteName == "rect" && item.angle == 0.0f) {
                 opaque_[k] = RectMiddle(place.cx - 0.5f, place.cy - 0.5f, w, h);
-            } else if (SpriteSpec spec; SpriteFor(item, place, w, h, spec)) {
-                opaque_[k] = sprites_.Opaque(spec.shape, spec.shaded ? &spec.ramp : nullptr, ToSdl(item.color), spec.cx,
-                                             spec.cy, item.angle);
+            } else if (SpriteLook look; SpriteFor(item, place, w, h, look)) {
+                opaque_[k] = sprites_.Opaque(look.shape, look.shaded ? &look.ramp : nullptr, ToSdl(item.color), look.cx,
+                                             look.cy, item.angle);
             }
             if (Area(opaque_[k]) < kHidingPixels) opaque_[k] = SDL_Rect{0, 0, 0, 0};
         }

@@ -37,14 +37,14 @@ private:
     // Draws the items (`dry`: only makes their textures, stopping after `seconds`); false when it stopped early.
     bool Walk(const DrawList& frame, int widthPx, int heightPx, bool dry, double seconds);
     // A sprite item as the sprite cache draws it: outline, face (shaded pieces) and place.
-    struct SpriteSpec {
+    struct SpriteLook {
         sdl::SpriteShape shape;
         sdl::Ramp ramp;
         bool shaded = false, tile = false;
         float cx = 0, cy = 0;
     };
     // False for icons (drawn another way) and for sprites too small to draw.
-    bool SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteSpec& spec) const;
+    bool SpriteFor(const DrawItem& item, const sdl::Placement& place, float w, float h, SpriteLook& look) const;
     void DrawSprite(const DrawItem& item, const sdl::Placement& place, float w, float h);
     // For each item from `from`, the screen pixels it writes opaque, where that can hide a large sprite before it.
     void FindOpaque(const DrawList& frame, size_t from, const sdl::ViewMapping& view);
