@@ -302,11 +302,10 @@ SDL_Rect SdlDraw::RectMiddle(float cx, float cy, float w, float h) {
 // An upright rectangle needs no texture: its middle is one fill and its edges are strips whose coverage is the
 // part of the pixel they cover, as the edges of the other sprites are.
 bool SdlDraw::DrawRect(SDL_Color c, float cx, float cy, float w, float h) {
-    if (w < 2.0f || h < 2.0f) return false;
+    const SDL_Rect middle = RectMiddle(cx, cy, w, h);
+    if (middle.w <= 0) return false;
     const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
-    const int ix0 = static_cast<int>(std::ceil(x0)), ix1 = static_cast<int>(std::floor(x1));
-    const int iy0 = static_cast<int>(std::ceil(y0)), iy1 = static_cast<int>(std::floor(y1));
-    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    const int ix0 = middle.x, ix1 = middle.x + middle.w, iy0 = middle.y, iy1 = middle.y + middle.h;
     const float left = static_cast<float>(ix0) - x0, right = x1 - static_cast<float>(ix1);
     const float top = static_cast<float>(iy0) - y0, bottom = y1 - static_cast<float>(iy1);
     auto fill = [&](int x, int y, int fw, int fh, float coverage) {
