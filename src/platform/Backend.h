@@ -32,7 +32,9 @@ public:
     virtual AudioDevice& audio() = 0;
     virtual HapticDevice& haptics() = 0;
     virtual void OpenURL(const std::string& url) = 0;
-    virtual void SetClipboardText(const std::string& text) = 0;
+    // Offers a text to share: to the device's share sheet where there is one, else to the clipboard. Says how it
+    // went through ShareAction::ReportOutcome, at once or when the device answers.
+    virtual void ShareText(const std::string& subject, const std::string& text) = 0;
 };
 
 }  // namespace zumlo

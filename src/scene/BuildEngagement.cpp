@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenCover.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
+#include "presentation/ShareNotice.h"
 #include "services/AppRater.h"
 #include "services/CustomHaptic.h"
 #include "services/Custom_IDN.h"
@@ -143,6 +144,22 @@ void BuildEngagement(SceneContext& ctx) {
         Texture2D::Solid(ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024),
                          ctx.values.Int(kSection, "shareIconSize", 128, 16, 1024), icon.r, icon.g, icon.b, icon.a);
     ctx.named["Sharing"] = sharing;
+
+    // Just below the result card's buttons (above the ad banner, even in a wide window), in front of every screen.
+    auto& v = ctx.values;
+    const SceneParts p{s, 0};
+    GameObject* noticeRoot = p.Object(ctx.overlay, "ShareNotice", {0, 0, 0});
+    auto* notice = noticeRoot->AddComponent<ShareNotice>();
+    notice->_duration = v.Float(kSection, "shareNoticeSeconds", 1.6f, 0.5f, 10.0f);
+    GameObject* card = p.Object(noticeRoot, "Card", {0, v.Float(kSection, "shareNoticeY", -350, -500, 500), 0});
+    p.SpriteOn(card, "bar", v.Float(kSection, "shareNoticeWidth", 330, 100, 540), 48,
+               Ink(v.Colour(kSection, "shareNoticeColour", {251, 250, 247, 255})), 205);
+    p.LabelOn(p.Object(card, "Label", {0, 0, 0}), "Copied to the clipboard",
+              v.Int(kSection, "shareNoticeFontSize", 24, 8, 80),
+              Ink(v.Colour(kSection, "shareNoticeTextColour", {31, 36, 48, 255})), 206);
+    card->AddComponent<TweenScale>()->setEnabled(false);
+    card->SetActive(false);
+    notice->_card = card;
 
     GameObject* board = s.CreateObject("Leaderboard");
     board->AddComponent<Leaderboard>();

@@ -6,8 +6,9 @@
 #include "SceneRun.h"
 #include "platform/device/Share.h"
 #include "platform/storage/Files.h"
-#include "platform/ui/Widget.h"
 #include "platform/storage/PrefKeys.h"
+#include "platform/ui/Widget.h"
+#include "presentation/ShareNotice.h"
 #include "services/AppRater.h"
 #include "services/Custom_FacebookAnalytics.h"
 #include "services/Custom_Gameanalytics.h"
@@ -207,6 +208,38 @@ TEST_F(EngagementSceneTest, StoreLinksCarryTheIdentifierUnderIdAndTheShareTextLe
     EXPECT_EQ(sent.extra(ShareAction::EXTRA_STREAM)->values, std::vector<std::string>{Custom_IDN::GetRateHttpLink()});
     EXPECT_EQ(sent.extra(ShareAction::EXTRA_SUBJECT)->values, std::vector<std::string>{Application::productName});
     EXPECT_TRUE(Files::Exists(r().dataDir() + "/screenshot.png"));
+}
+
+// Where the text went to the clipboard the player is told so for a moment; a share sheet is its own answer, and a
+// failed share says nothing of the game's own.
+TEST_F(EngagementSceneTest, AShareCopiedToTheClipboardSaysSoForAMoment) {
+    Make(PrefKeys::ConsentAccepted);
+    r().Step(10);
+    ASSERT_NE(ShareNotice::_instance, nullptr);
+    ASSERT_NE(ShareNotice::_instance->_card, nullptr);
+    const Label* label = ShareNotice::_instance->_card->FindChild("Label")->GetComponent<Label>();
+    EXPECT_EQ(label->text, "Copied to the clipboard");
+    EXPECT_FALSE(ShareNotice::_instance->shown());
+
+    ASSERT_NE(Custom_Sharing::instance, nullptr);
+    Custom_Sharing::instance->Share();
+    r().Wait(0.2f);
+    EXPECT_TRUE(ShareNotice::_instance->shown()) << "the headless clipboard took the text";
+    r().Wait(1.0f);
+    Custom_Sharing::instance->Share();  // a second share keeps it up for its own full time
+    r().Wait(1.0f);
+    EXPECT_TRUE(ShareNotice::_instance->shown());
+    r().Wait(0.8f);
+    EXPECT_FALSE(ShareNotice::_instance->shown());
+
+    for (const ShareOutcome outcome : {ShareOutcome::Sheet, ShareOutcome::Failed}) {
+        ShareAction::ReportOutcome(outcome);
+        r().Wait(0.2f);
+        EXPECT_FALSE(ShareNotice::_instance->shown()) << static_cast<int>(outcome);
+    }
+    ShareAction::ReportOutcome(ShareOutcome::Copied);  // as a page's clipboard answers, between frames
+    r().Step(1);
+    EXPECT_TRUE(ShareNotice::_instance->shown());
 }
 
 TEST_F(EngagementSceneTest, APictureOfTheScreenIsTakenFromTheFrontEnd) {

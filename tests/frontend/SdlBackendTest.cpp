@@ -6,6 +6,7 @@
 #include "PictureFixture.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Share.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/SdlBackend.h"
@@ -208,8 +209,10 @@ TEST_F(SdlBackendTest, TheScreenStaysAwakeOnlyWhileTheGameAsks) {
     Screen::sleepTimeout = saved;
 }
 
-TEST_F(SdlBackendTest, ClipboardTakesTheText) {
-    backend->SetClipboardText("Awesome Puzzle game. Try it! https://example.com/?id=1");
+TEST_F(SdlBackendTest, ASharedTextGoesToTheClipboard) {
+    ShareAction::TakeOutcome();
+    backend->ShareText("Zumlo", "Awesome Puzzle game. Try it! https://example.com/?id=1");
+    EXPECT_EQ(ShareAction::TakeOutcome(), ShareOutcome::Copied);
     char* text = SDL_GetClipboardText();
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "Awesome Puzzle game. Try it! https://example.com/?id=1");

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
+#include "platform/device/Share.h"
 
 namespace zumlo {
 
@@ -19,8 +20,11 @@ void Application::OpenURL(const std::string& url) {
         Log::Write("open link: " + url);
 }
 
-void Application::SetClipboardText(const std::string& text) {
-    if (backend_) backend_->SetClipboardText(text);
+void Application::ShareText(const std::string& subject, const std::string& text) {
+    if (backend_)
+        backend_->ShareText(subject, text);
+    else
+        ShareAction::ReportOutcome(ShareOutcome::Failed);
 }
 
 void Application::BeginTakeover(std::function<void(float dt)> update) {

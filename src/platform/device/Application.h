@@ -18,7 +18,8 @@ public:
     static inline bool internetReachable = true;
 
     static void OpenURL(const std::string& url);
-    static void SetClipboardText(const std::string& text);
+    // Offers a text to share; its outcome comes through ShareAction::ReportOutcome.
+    static void ShareText(const std::string& subject, const std::string& text);
     static const std::string& lastOpenedURL() { return lastURL_; }
 
     static void SetBackend(Backend* backend) { backend_ = backend; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/device/Application.h"
 
@@ -48,6 +49,7 @@ namespace {
 
 ShareIntent lastIntent;
 int started = 0;
+std::optional<ShareOutcome> outcome;
 std::function<bool(std::vector<uint8_t>&)> screenCapture;
 
 const std::array<uint32_t, 256>& CrcTable() {
@@ -133,10 +135,20 @@ std::vector<uint8_t> EncodePNG(int width, int height, const std::vector<uint8_t>
 void ShareAction::StartActivity(const ShareIntent& intent) {
     lastIntent = intent;
     ++started;
-    // No share sheet here: the recommendation goes to the clipboard, where the player can paste it.
-    if (const auto* text = intent.extra(EXTRA_TEXT); text && !text->values.empty())
-        Application::SetClipboardText(text->values.front());
+    const auto* text = intent.extra(EXTRA_TEXT);
+    const auto* subject = intent.extra(EXTRA_SUBJECT);
+    if (!text || text->values.empty()) return ReportOutcome(ShareOutcome::Failed);
+    Application::ShareText(subject && !subject->values.empty() ? subject->values.front() : std::string(),
+                           text->values.front());
 }
+
+void ShareAction::ReportOutcome(ShareOutcome reported) {
+    outcome = reported;
+    // The frames that show what came of it run even on a screen that is otherwise still.
+    Application::KeepAwake(0.25f);
+}
+
+std::optional<ShareOutcome> ShareAction::TakeOutcome() { return std::exchange(outcome, std::nullopt); }
 
 const ShareIntent& ShareAction::LastIntent() { return lastIntent; }
 int ShareAction::StartedCount() { return started; }

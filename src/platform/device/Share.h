@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,17 +43,27 @@ struct ShareIntent {
     const Extra* extra(const std::string& name) const;
 };
 
+// How a share left the game: through the device's share sheet (shared, or dismissed by the player), copied to the
+// clipboard for the player to paste, or not at all.
+enum class ShareOutcome { Sheet, Copied, Failed };
+
 namespace ShareAction {
 inline constexpr const char* ACTION_SEND = "android.intent.action.SEND";
 inline constexpr const char* EXTRA_SUBJECT = "android.intent.extra.SUBJECT";
 inline constexpr const char* EXTRA_TEXT = "android.intent.extra.TEXT";
 inline constexpr const char* EXTRA_STREAM = "android.intent.extra.STREAM";
 
-// Starts the send action. On this machine there is no share sheet: the text goes to the clipboard and the
-// intent is kept for whoever wants to look (tests, the log).
+// Starts the send action: the front end offers the subject and the text to the device's share sheet where it has
+// one (a phone's browser), and copies the text to the clipboard where it has not. The intent is kept for whoever
+// wants to look (tests, the log).
 void StartActivity(const ShareIntent& intent);
 const ShareIntent& LastIntent();
 int StartedCount();
+
+// The front end says how the last share went, at once or when the device answers (a page's share sheet and
+// clipboard answer later); the game takes it from the frame loop, once.
+void ReportOutcome(ShareOutcome outcome);
+std::optional<ShareOutcome> TakeOutcome();
 
 // How the front end captures the screen as PNG bytes; set by whoever owns the engine. Unset: no capture.
 void SetScreenCapture(std::function<bool(std::vector<uint8_t>& png)> capture);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/device/Share.h"
 #include "platform/sdl/Offscreen.h"
 
 namespace zumlo {
@@ -50,9 +51,11 @@ void HeadlessBackend::OpenURL(const std::string& url) {
     Log::Write("Open URL " + url);
 }
 
-void HeadlessBackend::SetClipboardText(const std::string& text) {
+// No share sheet: the text goes to a clipboard of the run's own, and to the log.
+void HeadlessBackend::ShareText(const std::string&, const std::string& text) {
     clipboard_ = text;
     Log::Write("Clipboard " + text);
+    ShareAction::ReportOutcome(ShareOutcome::Copied);
 }
 
 }  // namespace zumlo

@@ -38,7 +38,7 @@ public:
     AudioDevice& audio() override { return audio_; }
     HapticDevice& haptics() override { return haptics_; }
     void OpenURL(const std::string& url) override;
-    void SetClipboardText(const std::string& text) override;
+    void ShareText(const std::string& subject, const std::string& text) override;
 
     // Input for the next PollInput, as a script or test would give it.
     void QueuePointer(PointerEvent event);

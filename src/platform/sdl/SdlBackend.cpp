@@ -12,6 +12,7 @@
 
 #include "platform/audio/ClipMaker.h"
 #include "platform/core/Log.h"
+#include "platform/device/Share.h"
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/LinkPolicy.h"
 #include "platform/sdl/Offscreen.h"
@@ -415,8 +416,14 @@ void SdlBackend::OpenURL(const std::string& asked) {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warn(std::string("Cannot open link: ") + SDL_GetError());
 }
 
-void SdlBackend::SetClipboardText(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warn(std::string("Clipboard unavailable: ") + SDL_GetError());
+// A desktop has no share sheet: the text goes to the clipboard, where the player can paste it anywhere.
+void SdlBackend::ShareText(const std::string&, const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warn(std::string("Clipboard unavailable: ") + SDL_GetError());
+        ShareAction::ReportOutcome(ShareOutcome::Failed);
+        return;
+    }
+    ShareAction::ReportOutcome(ShareOutcome::Copied);
 }
 
 }  // namespace zumlo

@@ -69,7 +69,7 @@ public:
     HapticDevice& haptics() override;
     // Web links only; the store's app links are opened as its web page.
     void OpenURL(const std::string& url) override;
-    void SetClipboardText(const std::string& text) override;
+    void ShareText(const std::string& subject, const std::string& text) override;
 
     // The renderer's output size: window coordinates times the display's scale.
     int drawableWidth() const;

@@ -4,6 +4,35 @@
 
 #include <algorithm>
 
+#include "platform/device/Share.h"
+
+// A phone's browser has a share sheet (the Web Share API); elsewhere the text goes to the clipboard. Both answer
+// later, through zumlo_share_outcome (0: the sheet, 1: copied, 2: neither). A player who dismisses the sheet has
+// shared as far as the game is concerned; a sheet the browser refuses (no recent tap, say) falls back to the
+// clipboard.
+// clang-format off
+EM_JS(void, zumlo_share_text, (const char* subject, const char* body), {
+    const shared = { title: UTF8ToString(subject), text: UTF8ToString(body) };
+    const report = (outcome) => Module._zumlo_share_outcome(outcome);
+    const copy = () => {
+        if (!navigator.clipboard || typeof navigator.clipboard.writeText !== 'function') return report(2);
+        navigator.clipboard.writeText(shared.text).then(() => report(1), () => report(2));
+    };
+    if (typeof navigator.share === 'function' && (typeof navigator.canShare !== 'function' || navigator.canShare(shared))) {
+        navigator.share(shared).then(() => report(0), (e) => (e && e.name === 'AbortError' ? report(0) : copy()));
+    } else {
+        copy();
+    }
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zumlo_share_outcome(int outcome) {
+    using zumlo::ShareOutcome;
+    zumlo::ShareAction::ReportOutcome(outcome == 0   ? ShareOutcome::Sheet
+                                      : outcome == 1 ? ShareOutcome::Copied
+                                                     : ShareOutcome::Failed);
+}
+
 namespace zumlo {
 
 void WebHaptics::Vibrate(int milliseconds, int amplitude) {
@@ -31,6 +60,10 @@ void WebBackend::readSafeArea() {
             i));
     };
     safeArea_ = {side(0), side(1), side(2), side(3)};
+}
+
+void WebBackend::ShareText(const std::string& subject, const std::string& text) {
+    zumlo_share_text(subject.c_str(), text.c_str());
 }
 
 void WebBackend::SetPageVisible(bool visible) { visibilityChange_ = visible ? 1 : -1; }

@@ -40,7 +40,7 @@ public:
     AudioDevice& audio() override { return sdl_->audio(); }
     HapticDevice& haptics() override { return haptics_; }
     void OpenURL(const std::string& url) override { sdl_->OpenURL(url); }
-    void SetClipboardText(const std::string& text) override { sdl_->SetClipboardText(text); }
+    void ShareText(const std::string& subject, const std::string& text) override;
 
 private:
     // The first picture's textures are made a slice at a time, each slice a task of its own, so that the page
