@@ -252,6 +252,15 @@ async function gameTab(context, url, errors) {
   return page;
 }
 
+// A tap of the page's own touch screen on a shown button, so that the browser counts it as the player's (a share
+// sheet and the clipboard want one).
+async function tapButton(page, name) {
+  const at = await page.evaluate((n) => window.zumlo.locate('button ' + n), name);
+  if (!at) throw new Error('no button ' + name + ' on the screen');
+  await page.touchscreen.tap(at.x, at.y);
+}
+const copiedNotice = () => window.zumlo.state().widgets.some((w) => w.text === 'Copied to the clipboard');
+
 // Skips the first game's lesson and starts (or resumes) a game; on a browser's first start (`first`) the
 // consent question comes first and is answered.
 async function startGame(page, first) {
@@ -523,6 +532,15 @@ function testIcons() {
 // today's score. The day comes from the QA script, never from the address.
 async function testDaily(browser, server) {
   const context = await browser.newContext(phone);
+  // A phone's share sheet, as the Web Share API offers it; this one keeps what it was given.
+  await context.addInitScript(() => {
+    window.zumloShared = [];
+    Navigator.prototype.share = function (data) {
+      window.zumloShared.push(data);
+      return Promise.resolve();
+    };
+    Navigator.prototype.canShare = () => true;
+  });
   const errors = [];
   const page = await gameTab(context, gameUrl(server, 5) + '&date=2020-02-02', errors);
   await page.evaluate(() => window.zumlo.ready);
@@ -549,6 +567,16 @@ async function testDaily(browser, server) {
   const finished = st.gameOverCard ? Number(st.gameOverCard.newBest || st.gameOverCard.score) : null;
   check(finished !== null && st.daily.finishedToday && st.daily.score === finished,
         'the daily is played to its result card and counts for today (' + JSON.stringify(st.daily) + ')');
+  await page.evaluate(() => window.zumlo.script('wait 0.5'));
+  await tapButton(page, 'Share');
+  await waitFor(page, () => window.zumloShared.length > 0, null, 'Share opens the phone\'s share sheet');
+  const shared = await page.evaluate(() => window.zumloShared);
+  await page.waitForTimeout(300);
+  check(shared.length === 1 && shared[0].title === 'Zumlo' &&
+        shared[0].text.startsWith('Zumlo daily 2026-12-30: ' + finished + ' points') &&
+        !(await page.evaluate(copiedNotice)),
+        'Share hands the day\'s result to the share sheet, and the game adds nothing of its own (' +
+        JSON.stringify(shared) + ')');
   await page.evaluate(() => window.zumlo.script('wait 0.5\ntap Menu\nwait 1'));
   await page.evaluate(() => window.zumlo.saved());
   await page.reload();
@@ -565,6 +593,12 @@ async function testDaily(browser, server) {
 // (this emscripten's file system let a save replaced and then deleted show through again).
 async function testFinishedGameStaysFinished(browser, server) {
   const context = await browser.newContext(phone);
+  // A browser without a share sheet (as desktop ones on Linux are): Share copies the text.
+  await context.addInitScript(() => {
+    delete Navigator.prototype.share;
+    delete Navigator.prototype.canShare;
+  });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
   const errors = [];
   const page = await gameTab(context, gameUrl(server, 7), errors);
   await startGame(page, true);
@@ -577,6 +611,12 @@ async function testFinishedGameStaysFinished(browser, server) {
     st = await state(page);
   }
   check(!!st.gameOverCard && !st.saveFile, 'a game played to its end leaves no save (' + st.saveFile + ')');
+  await page.evaluate(() => window.zumlo.script('wait 0.5'));
+  await tapButton(page, 'Share');
+  await waitFor(page, copiedNotice, null, 'Share says "Copied to the clipboard"');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check(/^Awesome Puzzle game\. Try it! https:\/\/play\.google\.com\/store\/apps\/details\?id=/.test(copied),
+        'Share copies the recommendation where there is no share sheet (' + copied + ')');
   await page.evaluate(() => window.zumlo.script('wait 0.5\ntap Menu\nwait 1\ntap Play\nwait 2'));
   const next = await state(page);
   check(next.score === 0 && next.board.length === 0 && next.tray.length === 3 && !next.gameOverCard,
