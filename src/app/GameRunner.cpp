@@ -191,14 +191,20 @@ GameObject* GameRunner::FindButton(const std::string& nameOrText) const {
         const bool byName = obj->name == nameOrText;
         if (!byName && !(label && label->text == nameOrText)) continue;
         // Prefer a button that is not hidden behind another one.
-        Vec3 lo, hi;
-        col->WorldBounds(lo, hi);
-        const bool onTop = Physics::PickTopmost((lo + hi) * 0.5f) == col;
+        const bool onTop = ButtonOnTop(obj);
         if (byName && onTop) return obj;
         if (byName && !covered) covered = obj;
         if (!byName && onTop && !byText) byText = obj;
     }
     return covered ? covered : byText;
+}
+
+bool GameRunner::ButtonOnTop(const GameObject* button) const {
+    auto* col = button ? button->GetComponent<BoxCollider>() : nullptr;
+    if (!col) return false;
+    Vec3 lo, hi;
+    col->WorldBounds(lo, hi);
+    return Physics::PickTopmost((lo + hi) * 0.5f) == col;
 }
 
 bool GameRunner::Tap(const std::string& nameOrText) {

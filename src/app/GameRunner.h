@@ -85,6 +85,8 @@ public:
     // Taps the live, shown button with this object name, or else the one whose label shows this text.
     bool Tap(const std::string& nameOrText);
     GameObject* FindButton(const std::string& nameOrText) const;
+    // Whether a tap at the button's centre reaches it, rather than a screen or a box in front of it.
+    bool ButtonOnTop(const GameObject* button) const;
     // Centre of an object's collider (or its position) in UI local units.
     Vec3 UIPosition(const GameObject* obj) const;
 

@@ -166,9 +166,17 @@ bool RunScript(GameRunner& runner, const std::vector<ScriptCommand>& commands, i
                 else
                     runner.Release(c.x, c.y);
                 break;
-            case ScriptCommand::Kind::Tap:
-                if (!runner.Tap(c.text)) failed(c, "no shown button '" + c.text + "'");
+            case ScriptCommand::Kind::Tap: {
+                // A button behind a screen or a box is still tapped, as a finger would: what covers it takes the
+                // tap, and the line says so.
+                const bool reachable = runner.ButtonOnTop(runner.FindButton(c.text));
+                if (!runner.Tap(c.text))
+                    failed(c, "no shown button '" + c.text + "'");
+                else if (!reachable)
+                    failed(c,
+                           "button '" + c.text + "' is behind another screen or box: the tap went to what covers it");
                 break;
+            }
             case ScriptCommand::Kind::Drag:
                 if (!runner.Drag(c.slot, c.row, c.col, !c.noWait))
                     failed(c, "tray slot " + std::to_string(c.slot) + " is empty");

@@ -170,6 +170,8 @@ TEST_F(Binary, AScriptLineThatCannotBeDoneEndsTheFinishedRunWithStatus1) {
         {"every line done", "drag 0 0 0\n", 0, ""},
         {"a drop the game refuses", "drag 0 0 0\ndrag 1 0 0\n", 0, ""},
         {"a button that is not shown", "tap Nowhere\n", 1, "script line 5: no shown button 'Nowhere'"},
+        {"a button behind a screen", "wait 1\ntap Pause\nwait 0.5\ntap Pause\n", 1,
+         "script line 8: button 'Pause' is behind another screen or box: the tap went to what covers it"},
         {"a drag from an empty slot", "drag 0 0 0\ndrag 0 3 3\n", 1, "script line 6: tray slot 0 is empty"},
         {"a carry from an empty slot", "drag 0 0 0\ncarry 0 3 3\nrelease\n", 1, "script line 6: tray slot 0 is empty"},
     };
