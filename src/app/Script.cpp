@@ -84,7 +84,7 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
         if (error) *error = "script line " + std::to_string(number) + ": " + why;
         return false;
     };
-    constexpr float kFar = 10000;
+    constexpr int kFar = 10000;
     while (std::getline(in, line)) {
         ++number;
         const auto hash = line.find('#');
@@ -106,8 +106,8 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std
             c.atPointer = bare;
             if (!bare &&
                 (words.size() != 3 || !ToFloat(words[1], -kFar, kFar, c.x) || !ToFloat(words[2], -kFar, kFar, c.y)))
-                return fail(w + (c.kind == ScriptCommand::Kind::Release ? " takes two coordinates x y, or none"
-                                                                        : " takes two coordinates x y"));
+                return fail(w + " takes two coordinates x y, each from " + std::to_string(-kFar) + " to " +
+                            std::to_string(kFar) + (c.kind == ScriptCommand::Kind::Release ? ", or none" : ""));
         } else if (w == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             c.text = Rest(code, w);

@@ -29,19 +29,23 @@ void Show(Label* label, const std::string& text) {
 
 void MainMenu_Handler::Start() { EnableScreen(true); }
 
-void MainMenu_Handler::OnEnable() {
-    if (gdprToken_ == 0)
-        gdprToken_ = Custom_IDN::isShowGDPRButton.Subscribe([this](bool obj) { Custom_IDN_IsShowGDPRButton(obj); });
+// Listening for the whole life, not only while shown: the report comes 0.5 s after the consent decision, and a
+// player who has left the menu by then must still get the consent row in Settings.
+void MainMenu_Handler::Awake() {
+    gdprToken_ = Custom_IDN::isShowGDPRButton.Subscribe([this](bool obj) { Custom_IDN_IsShowGDPRButton(obj); });
 }
 
 void MainMenu_Handler::OnDisable() {
     // "New best!" celebrates on the menu; it must not stand over the next game's board.
     if (NewBestBanner::_instance) NewBestBanner::_instance->Dismiss();
-    if (gdprToken_ != 0) Custom_IDN::isShowGDPRButton.Unsubscribe(gdprToken_);
-    gdprToken_ = 0;
 }
 
-void MainMenu_Handler::OnDestroy() { OnDisable(); }
+void MainMenu_Handler::OnDestroy() {
+    OnDisable();
+    // A copy that was never woken holds the original's token, not a subscription of its own.
+    if (awoken && gdprToken_ != 0) Custom_IDN::isShowGDPRButton.Unsubscribe(gdprToken_);
+    gdprToken_ = 0;
+}
 
 void MainMenu_Handler::EnableScreen(bool _enable) {
     GameManager* game = GameManager::_instance;
@@ -145,6 +149,9 @@ void MainMenu_Handler::RateBtn() {
     if (!link.empty()) Application::OpenURL(link);
 }
 
-void MainMenu_Handler::Custom_IDN_IsShowGDPRButton(bool obj) { isGDPRCountry = obj; }
+void MainMenu_Handler::Custom_IDN_IsShowGDPRButton(bool obj) {
+    isGDPRCountry = obj;
+    if (Settings_Handler::_instance) Settings_Handler::_instance->ShowConsentRow();
+}
 
 }  // namespace zumlo

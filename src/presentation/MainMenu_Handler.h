@@ -24,8 +24,8 @@ public:
     bool isBestScore = false;    // set by the end of a game that beat the best; celebrated once
     bool isGDPRCountry = false;  // last value of the services' consent-button event
 
+    void Awake() override;
     void Start() override;
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -31,6 +31,10 @@ void Settings_Handler::EnableScreen(bool _enable) {
     if (!_enable) return;
     SetVolumeBtn();
     SetHapticBtn();
+    ShowConsentRow();
+}
+
+void Settings_Handler::ShowConsentRow() {
     if (GDPRBtnObj) GDPRBtnObj->SetActive(MainMenu_Handler::_instance && MainMenu_Handler::_instance->isGDPRCountry);
 }
 

@@ -39,6 +39,8 @@ public:
     void HomeBtn();
     void TobrekBtn();
     void GDPRBtnClick();
+    // The consent row, shown while the menu's last consent report asks for it; also as a report comes in.
+    void ShowConsentRow();
 
 private:
     // What "How to play" does once there is nothing to lose or the player has agreed to lose it.

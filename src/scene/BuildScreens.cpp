@@ -290,17 +290,16 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     // current value in a box at the right.
     constexpr float kRowWidth = 420, kCaptionLeft = -114, kValueRight = 190;
     constexpr int kCaptionSize = 32, kValueSize = 26;
-    auto rowButton = [&](const char* name, float y, const char* icon, const char* caption,
-                         std::function<void()> click) {
+    auto rowButton = [&](const char* name, float y, const char* icon, const char* caption, std::function<void()> click,
+                         float captionBox = 220) {
         GameObject* r = b.ButtonObject(root, name, {0, y, 0}, "panel", kRowWidth, 80, st.row, st.rowPressed, d + 1,
                                        std::move(click));
         // Seven rows share the screen: the drawn rows keep a gap, their touch areas stay thumb-sized.
         if (auto* box = r->GetComponent<BoxCollider>()) box->size.y = 88;
         b.SpriteObject(r, "Icon", icon, {-160, 0, 0}, 52, 52, st.rowText, d + 2);
-        constexpr float kCaptionBox = 220;
-        Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + kCaptionBox / 2, 0, 0}, kCaptionSize,
-                                 st.rowText, d + 2);
-        l->width = kCaptionBox;
+        Label* l = b.LabelObject(r, "Caption", caption, {kCaptionLeft + captionBox / 2, 0, 0}, kCaptionSize, st.rowText,
+                                 d + 2);
+        l->width = captionBox;
         l->align = TextAlign::Left;
         return r;
     };
@@ -325,10 +324,12 @@ void BuildSettings(SceneContext& ctx, Builder& b) {
     rowButton("Statistics", -74, "cup", "Statistics", [] {
         if (GameStats::_instance) GameStats::_instance->ShowPanel(true);
     });
-    GameObject* numbers = rowButton("NumberColours", -162, "star", "Number colours", [] {
+    // The longest caption: its value is only "Off" or "On", right-aligned, so the caption may run on into the
+    // left of the value's box and still end well short of "Off".
+    auto toggleNumbers = [] {
         if (NumberColours::_instance) NumberColours::_instance->Toggle();
-    });
-    numbers->FindChild("Caption")->GetComponent<Label>()->fontSize = 26;  // the longest caption, beside its value
+    };
+    GameObject* numbers = rowButton("NumberColours", -162, "star", "Number colours", toggleNumbers, 250);
     Label* numbersValue =
         b.LabelObject(numbers, "Value", "Off", {kValueRight - 40, 0, 0}, kValueSize, st.rowValue, d + 2);
     numbersValue->width = 80;

@@ -172,22 +172,29 @@ TEST_F(LogFile, AFolderThatCannotHoldTheLogIsOneWarningAndTheLinesGoOn) {
     EXPECT_TRUE(Log::Contains("still logged"));
 }
 
-TEST(LogConsole, ShowsWarningsAndErrorsOnlyUnlessVerbose) {
+// Information on standard output, trouble on standard error: in the browser that is console.log against
+// console.warn, so the game's ordinary lines do not bury real warnings.
+TEST(LogConsole, InformationOnStandardOutputWarningsAndErrorsOnStandardErrorUnlessOff) {
     struct Case {
         Log::Console console;
-        std::string expected;
+        std::string out, err;
     } cases[] = {
-        {Log::Console::Off, ""},
-        {Log::Console::Warnings, "a warning\nan error\n"},
-        {Log::Console::All, "info\na warning\nan error\n"},
+        {Log::Console::Off, "", ""},
+        {Log::Console::Warnings, "", "a warning\nan error\n"},
+        {Log::Console::All, "info\nmore info\n", "a warning\nan error\n"},
     };
     for (const auto& c : cases) {
         Log::SetConsole(c.console);
+        ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         Log::Write("info");
         Log::Warn("a warning");
+        Log::Write("more info", Log::Level::Info);
         Log::Error("an error");
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected) << static_cast<int>(c.console);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.out) << static_cast<int>(c.console);
+        EXPECT_EQ(err, c.err) << static_cast<int>(c.console);
     }
     Log::SetConsole(Log::Console::Off);
     Log::Clear();

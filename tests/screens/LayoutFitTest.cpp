@@ -221,6 +221,58 @@ TEST(Layout, TheConsentCardHoldsItsButtonsClearOfItsCornersAndTheEdges) {
     }
 }
 
+// Every settings row's caption is drawn at the rows' one size on one line (as tall as the first row's), and a
+// row that shows its value at the right keeps its caption's end a clear gap short of where the value starts.
+TEST(Layout, SettingsCaptionsShareOneSizeAndStayClearOfTheirValues) {
+    for (Size size : {Size{360, 800}, Size{390, 844}, Size{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        GameRunner r(At(size, kScreens[3]));
+        r.Wait(1);
+        kScreens[3].open(r);
+        r.Wait(1);
+        GameObject* screen = r.ctx().Named("SettingsScreen");
+        // Ten units along a row, in pixels.
+        const Transform& sound = screen->FindChild("Sound")->transform;
+        const Camera* cam = Camera::main();
+        const float gap = cam->WorldToScreenPoint(sound.TransformPoint({10, 0, 0})).x -
+                          cam->WorldToScreenPoint(sound.TransformPoint({0, 0, 0})).x;
+        for (const char* value : {"Off", "On"}) {
+            SCOPED_TRACE(std::string("number colours ") + value);
+            if (r.ctx().Named("NumberColoursValue")->GetComponent<Label>()->text != value)
+                ASSERT_TRUE(r.Tap("NumberColours"));
+            const nlohmann::json state = r.DumpState();
+            // The dump lists a row's button, then the row's labels, before the next button.
+            std::set<std::string> rows, buttons;
+            for (const Transform* ch : screen->transform.children())
+                if (ch->gameObject()->FindChild("Icon") && ch->gameObject()->FindChild("Caption"))
+                    rows.insert(ch->gameObject()->name);
+            for (const auto& b : state["buttons"]) buttons.insert(b.get<std::string>());
+            const nlohmann::json *row = nullptr, *caption = nullptr;
+            long lineHeight = 0;
+            int captions = 0;
+            for (const auto& w : state["widgets"]) {
+                const std::string name = w["name"].get<std::string>();
+                if (rows.count(name)) {
+                    row = &w;
+                    caption = nullptr;
+                } else if (row && name == "Caption") {
+                    caption = &w;
+                    ++captions;
+                    if (lineHeight == 0) lineHeight = BoxOf(w).h;
+                    EXPECT_NEAR(BoxOf(w).h, lineHeight, 2) << Describe(w) << " is not one line of the rows' size";
+                } else if (row && caption && name == "Value") {
+                    const Box c = BoxOf(*caption), v = BoxOf(w);
+                    EXPECT_LE(static_cast<float>(c.x + c.w) + gap, static_cast<float>(v.x))
+                        << Describe(*caption) << " runs up to " << Describe(w);
+                } else if (buttons.count(name)) {
+                    row = nullptr;
+                }
+            }
+            EXPECT_GE(captions, 6);
+        }
+    }
+}
+
 // A phone's notch, rounded corners and home indicator: every screen's widgets stay in the part they leave,
 // the banner rests on that part's lower edge, and the background still covers the whole screen.
 TEST(Layout, EveryScreenKeepsClearOfTheSafeAreaInsets) {

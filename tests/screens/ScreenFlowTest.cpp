@@ -21,6 +21,7 @@
 #include "presentation/Settings_Handler.h"
 #include "presentation/ShakeEffect.h"
 #include "services/Custom_IDN.h"
+#include "services/GDPR.h"
 
 namespace zumlo {
 namespace {
@@ -308,24 +309,72 @@ TEST_F(Screens, SettingsShowStoredStateWhenOpened) {
     EXPECT_TRUE(Settings_Handler::_instance->_HapticLineSprite->gameObject()->activeSelf());
 }
 
-TEST_F(Screens, ConsentButtonOnlyWhenReportedWhileTheMenuShows) {
+TEST_F(Screens, ConsentButtonFollowsTheLastReportWhereverTheMenuIs) {
     Start();
+    r->Wait(1.0f);  // past the start-up decision's own report
     GameObject* consent = Settings_Handler::_instance->GDPRBtnObj;
+    Custom_IDN::isShowGDPRButton.Raise(false);
     ASSERT_TRUE(r->Tap("Settings"));
     EXPECT_FALSE(consent->activeSelf());
-    // The menu is hidden now: the event is not seen.
-    Custom_IDN::isShowGDPRButton.Raise(true);
-    EXPECT_FALSE(MainMenu_Handler::_instance->isGDPRCountry);
-    ASSERT_TRUE(r->Tap("Home"));
+    // Heard while the menu is hidden behind Settings: the row comes at once and is there on the next opening.
     Custom_IDN::isShowGDPRButton.Raise(true);
     EXPECT_TRUE(MainMenu_Handler::_instance->isGDPRCountry);
+    EXPECT_TRUE(Shown(consent));
+    ASSERT_TRUE(r->Tap("Home"));
     ASSERT_TRUE(r->Tap("Settings"));
     EXPECT_TRUE(Shown(consent));
     ASSERT_TRUE(r->Tap("Home"));
     Custom_IDN::isShowGDPRButton.Raise(false);
     ASSERT_TRUE(r->Tap("Settings"));
     EXPECT_FALSE(consent->activeSelf());
+    // Heard during a game: kept for when the player comes back.
+    ASSERT_TRUE(r->Tap("Home"));
+    StartGame();
+    Custom_IDN::isShowGDPRButton.Raise(true);
+    OpenPause();
+    ASSERT_TRUE(r->Tap("Home"));
+    r->Wait(0.6f);
+    ASSERT_TRUE(r->Tap("Settings"));
+    EXPECT_TRUE(Shown(consent));
 }
+
+// The player leaves the menu before the consent report, which comes 0.5 s after the decision; the lookup fails,
+// so the player counts as being in a country that asks for consent and the row belongs in Settings.
+struct EarlyLeave {
+    const char* name;
+    int storedConsent;  // the answer from an earlier run; unanswered: the popup asks first
+    bool playFirst;     // into a game at once and back home, or straight to Settings
+};
+
+class ConsentRowAfterAnEarlyLeave : public Screens, public ::testing::WithParamInterface<EarlyLeave> {};
+
+TEST_P(ConsentRowAfterAnEarlyLeave, IsThereWhenSettingsOpen) {
+    const EarlyLeave& c = GetParam();
+    Start({{PrefKeys::GDPR_Consent.name, c.storedConsent}});
+    if (c.storedConsent == PrefKeys::ConsentUnanswered) {
+        ASSERT_TRUE(r->WaitUntil([&] { return r->FindButton("Accept") != nullptr; }));
+        ASSERT_TRUE(r->Tap("Accept"));
+    } else {
+        // The stored answer is applied once the lookup has failed.
+        ASSERT_TRUE(r->WaitUntil([] { return GDPR::Instance() && GDPR::Instance()->isGDPRCountry; }));
+    }
+    if (c.playFirst) {
+        StartGame();
+        OpenPause();
+        ASSERT_TRUE(r->Tap("Home"));
+        r->Wait(0.6f);
+    }
+    ASSERT_TRUE(r->Tap("Settings"));
+    r->Wait(0.5f);
+    EXPECT_TRUE(MainMenu_Handler::_instance->isGDPRCountry);
+    EXPECT_TRUE(Shown(Settings_Handler::_instance->GDPRBtnObj));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, ConsentRowAfterAnEarlyLeave,
+                         ::testing::Values(EarlyLeave{"StoredThenSettings", PrefKeys::ConsentAccepted, false},
+                                           EarlyLeave{"StoredThenPlay", PrefKeys::ConsentAccepted, true},
+                                           EarlyLeave{"AcceptThenPlay", PrefKeys::ConsentUnanswered, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, TutorialReplayDiscardsTheSavedGame) {
     Start();

@@ -658,6 +658,8 @@ async function main() {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push({ type: m.type(), text: m.text() }));
   const url = server.url + '?seed=11&country-lookup=' + encodeURIComponent(server.url + 'json');
   await page.goto(url);
   await page.evaluate(() => window.zumlo.ready);
@@ -674,6 +676,11 @@ async function main() {
   await touchTap(page, 'button Accept');
   await waitFor(page, () => !window.zumlo.state().buttons.includes('Accept'), null, 'Accept closes the box');
   check(true, 'a tap on Accept closes the consent box');
+  // The game's ordinary lines are information (console.log); warnings stay for trouble.
+  const kinds = (text) => consoleLines.filter((l) => l.text.includes(text)).map((l) => l.type);
+  const ordinary = [...kinds('Got Country Code'), ...kinds('GDPR Accept')];
+  check(ordinary.length >= 2 && ordinary.every((t) => t === 'log'),
+        'ordinary log lines reach the console as information, not warnings (' + ordinary.join(', ') + ')');
   await page.waitForTimeout(100);
   const audioAfter = await audio();
   // Headless Chromium lets audio start before any touch, so only the state after the tap says something here.

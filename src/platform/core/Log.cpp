@@ -72,8 +72,13 @@ std::string FilePrefix(Log::Level level) {
 void Log::Write(const std::string& line, Level level) {
     if (lines_.size() >= kMaxKept) lines_.erase(lines_.begin(), lines_.begin() + kMaxKept / 2);
     lines_.push_back(line);
-    if (console_ == Console::All || (console_ == Console::Warnings && level != Level::Info))
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (level != Level::Info) {
+        if (console_ != Console::Off) std::fprintf(stderr, "%s\n", line.c_str());
+    } else if (console_ == Console::All) {
+        // Flushed at once: where both streams reach one terminal or pipe, the lines stay in order.
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     FileSink& f = sink();
     if (f.fd >= 0) {
         f.Append(FilePrefix(level) + line + '\n');

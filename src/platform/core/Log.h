@@ -20,7 +20,8 @@ public:
     static bool Contains(const std::string& line);
     static void Clear() { lines_.clear(); }
 
-    // Lines of `from` and above go to stderr; Off (the default) shows none.
+    // Which lines the console shows; Off (the default) shows none. Information goes to stdout, warnings and
+    // errors to stderr (in the browser: console.log and console.warn).
     enum class Console { Off, Warnings, All };
     static void SetConsole(Console console) { console_ = console; }
     // Every line on the console (true) or none (false).
