@@ -1,28 +1,21 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "presentation/TimedShow.h"
 
 namespace zumlo {
 
 class Label;
 
 // "New best!" over the main menu while its celebration plays.
-class NewBestBanner : public SharedBehaviour<NewBestBanner> {
+class NewBestBanner : public SharedBehaviour<NewBestBanner, ClaimAt::Awake, TimedShow> {
 public:
     static inline NewBestBanner* _instance = nullptr;
 
     Label* _label = nullptr;  // on a child object, hidden until a celebration
-    float _duration = 3.0f;   // about as long as the confetti stays on screen
 
-    const InvokeMap* invokables() const override;
+    NewBestBanner();
 
-    void Show();
-    void Hide();
-    // Ends the celebration at once, however many are running: the menu it belongs to has gone.
-    void Dismiss();
-    bool shown() const;
-
-private:
-    int shows_ = 0;
+protected:
+    GameObject* shownObject() const override;
 };
 
 }  // namespace zumlo
