@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "Helpers.h"
 #include "game/GameManager.h"
 #include "game/GridElement.h"
@@ -351,12 +355,23 @@ class ConsentRowAfterAnEarlyLeave : public Screens, public ::testing::WithParamI
 TEST_P(ConsentRowAfterAnEarlyLeave, IsThereWhenSettingsOpen) {
     const EarlyLeave& c = GetParam();
     Start({{PrefKeys::GDPR_Consent.name, c.storedConsent}});
+    // The lookup fails on the network's thread, in the machine's time: waited for by the clock, not by frames,
+    // so that a busy machine cannot make the game's time run out first.
+    auto lookupOver = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            r->Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    };
     if (c.storedConsent == PrefKeys::ConsentUnanswered) {
-        ASSERT_TRUE(r->WaitUntil([&] { return r->FindButton("Accept") != nullptr; }));
+        ASSERT_TRUE(lookupOver([&] { return r->FindButton("Accept") != nullptr; }));
         ASSERT_TRUE(r->Tap("Accept"));
     } else {
         // The stored answer is applied once the lookup has failed.
-        ASSERT_TRUE(r->WaitUntil([] { return GDPR::Instance() && GDPR::Instance()->isGDPRCountry; }));
+        ASSERT_TRUE(lookupOver([] { return GDPR::Instance() && GDPR::Instance()->isGDPRCountry; }));
     }
     if (c.playFirst) {
         StartGame();
