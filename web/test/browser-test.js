@@ -252,13 +252,6 @@ async function gameTab(context, url, errors) {
   return page;
 }
 
-// A tap of the page's own touch screen on a shown button, so that the browser counts it as the player's (a share
-// sheet and the clipboard want one).
-async function tapButton(page, name) {
-  const at = await page.evaluate((n) => window.zumlo.locate('button ' + n), name);
-  if (!at) throw new Error('no button ' + name + ' on the screen');
-  await page.touchscreen.tap(at.x, at.y);
-}
 const copiedNotice = () => window.zumlo.state().widgets.some((w) => w.text === 'Copied to the clipboard');
 
 // Skips the first game's lesson and starts (or resumes) a game; on a browser's first start (`first`) the
@@ -568,7 +561,8 @@ async function testDaily(browser, server) {
   check(finished !== null && st.daily.finishedToday && st.daily.score === finished,
         'the daily is played to its result card and counts for today (' + JSON.stringify(st.daily) + ')');
   await page.evaluate(() => window.zumlo.script('wait 0.5'));
-  await tapButton(page, 'Share');
+  // A real tap: a share sheet and the clipboard want the player's own.
+  await touchTap(page, 'button Share');
   await waitFor(page, () => window.zumloShared.length > 0, null, 'Share opens the phone\'s share sheet');
   const shared = await page.evaluate(() => window.zumloShared);
   await page.waitForTimeout(300);
@@ -612,7 +606,8 @@ async function testFinishedGameStaysFinished(browser, server) {
   }
   check(!!st.gameOverCard && !st.saveFile, 'a game played to its end leaves no save (' + st.saveFile + ')');
   await page.evaluate(() => window.zumlo.script('wait 0.5'));
-  await tapButton(page, 'Share');
+  // A real tap: a share sheet and the clipboard want the player's own.
+  await touchTap(page, 'button Share');
   await waitFor(page, copiedNotice, null, 'Share says "Copied to the clipboard"');
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   check(/^Awesome Puzzle game\. Try it! https:\/\/play\.google\.com\/store\/apps\/details\?id=/.test(copied),
