@@ -228,27 +228,23 @@
   // The game's code compiles while zumlo.js downloads and runs, not only once it has run; zumlo.js takes
   // the compiled module through Module.instantiateWasm. A server that does not call it application/wasm
   // gets the slower compile from the whole file.
-  const wasmFile = () => fetch('zumlo.wasm', { credentials: 'same-origin' }).then((r) => {
-    if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
-    return r;
-  });
-  const compileHere = () => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasmFile()) : Promise.reject())
-    .catch(() => wasmFile().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  // Self-contained, so that the worker below runs this same function from its source text.
+  const compileFrom = function (address) {
+    const file = () => fetch(address, { credentials: 'same-origin' }).then((r) => {
+      if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
+      return r;
+    });
+    return (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(file()) : Promise.reject())
+      .catch(() => file().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  };
+  const compileHere = () => compileFrom('zumlo.wasm');
   // The compile keeps the thread that feeds it busy for a good part of its time: in a worker of its own it leaves
   // this one to the page and to zumlo.js. The module comes back whole (a compiled module can be posted). A
   // browser that cannot do that compiles it here.
   const compileInWorker = () => new Promise((resolve, reject) => {
-    const source = '(' + function () {
-      onmessage = (e) => {
-        const file = () => fetch(e.data, { credentials: 'same-origin' }).then((r) => {
-          if (!r.ok) throw new Error('zumlo.wasm: HTTP ' + r.status);
-          return r;
-        });
-        (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(file()) : Promise.reject())
-          .catch(() => file().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-          .then((module) => postMessage(module), (err) => postMessage(String((err && err.message) || err)));
-      };
-    } + ')();';
+    const source = 'const compileFrom = ' + compileFrom + ';\n' +
+      'onmessage = (e) => compileFrom(e.data).then((module) => postMessage(module),\n' +
+      '  (err) => postMessage(String((err && err.message) || err)));\n';
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const worker = new Worker(url);
     const done = () => {

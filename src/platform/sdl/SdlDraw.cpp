@@ -167,11 +167,13 @@ bool SdlDraw::SpriteFor(const DrawItem& item, const sdl::Placement& place, float
     look.cx = place.cx - 0.5f;
     look.cy = place.cy - 0.5f;
     look.shaded = false;
-    look.tile = name == "tile";
-    if (look.tile || name == "cell") {
+    if (name == "tile" || name == "cell") {
         shape.radius = side * 0.18f;
+        const bool tile = name == "tile";
+        look.lipDarkness = tile ? 0.24f : 0.14f;
+        look.topLight = tile ? 0.06f : 0.0f;
         // Shaded by the opaque colour; the item's alpha is applied when the sprite is copied.
-        look.ramp = PieceRamp({c.r, c.g, c.b, 1}, h, look.tile ? 0.24f : 0.14f, look.tile ? 0.06f : 0.0f);
+        look.ramp = PieceRamp({c.r, c.g, c.b, 1}, h, look.lipDarkness, look.topLight);
         look.shaded = true;
         return true;
     }
@@ -221,8 +223,8 @@ void SdlDraw::DrawSprite(const DrawItem& item, const sdl::Placement& place, floa
     const Rgba c = ToRgba(item.color);
     const sdl::SpriteShape& shape = look.shape;
     if (look.shaded) {
-        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius),
-                         PieceRamp(c, h, look.tile ? 0.24f : 0.14f, look.tile ? 0.06f : 0.0f), place);
+        mesh_.FillConvex(sdl::RoundedRectOutline(w, h, shape.radius), PieceRamp(c, h, look.lipDarkness, look.topLight),
+                         place);
         return;
     }
     sdl::Placement p = place;

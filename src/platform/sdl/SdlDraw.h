@@ -40,7 +40,8 @@ private:
     struct SpriteLook {
         sdl::SpriteShape shape;
         sdl::Ramp ramp;
-        bool shaded = false, tile = false;
+        bool shaded = false;
+        float lipDarkness = 0, topLight = 0;  // of a shaded piece's ramp
         float cx = 0, cy = 0;
     };
     // False for icons (drawn another way) and for sprites too small to draw.
